@@ -1,0 +1,102 @@
+#pragma once
+// The program's lock wrappers. A CMyMutex is recursive for its owner (each
+// take needs its own release) and a release by a thread that does not hold
+// it has no effect. The guards take the lock when they are made and release
+// it exactly once: on an early Unlock or when the scope ends by any path.
+
+#include <atomic>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+
+namespace yul {
+
+class CMySemaphore {
+ public:
+  virtual ~CMySemaphore() = default;
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+
+ protected:
+  CMySemaphore() = default;
+  CMySemaphore(const CMySemaphore&) = delete;
+  CMySemaphore& operator=(const CMySemaphore&) = delete;
+};
+
+class CMyMutex final : public CMySemaphore {
+ public:
+  CMyMutex() = default;
+  ~CMyMutex() override = default;
+
+  void Lock() override;
+  bool TryLock();
+  // Releases one take of the calling thread; no effect for other threads.
+  void Unlock() override;
+  bool HeldByCurrentThread() const;
+
+  // BasicLockable, so std::scoped_lock and condition_variable_any work.
+  void lock() { Lock(); }
+  void unlock() { Unlock(); }
+  bool try_lock() { return TryLock(); }
+
+ private:
+  std::mutex mutex_;
+  std::atomic<std::thread::id> owner_{};
+  std::size_t depth_ = 0;  // guarded by mutex_
+};
+
+// A critical section: recursive, entered and left by its owner.
+class CCriticalSection {
+ public:
+  CCriticalSection() = default;
+  CCriticalSection(const CCriticalSection&) = delete;
+  CCriticalSection& operator=(const CCriticalSection&) = delete;
+
+  void Enter() { mutex_.lock(); }
+  void Leave() { mutex_.unlock(); }
+  void lock() { Enter(); }
+  void unlock() { Leave(); }
+  bool try_lock() { return mutex_.try_lock(); }
+
+ private:
+  std::recursive_mutex mutex_;
+};
+
+class CMyLock {
+ public:
+  explicit CMyLock(CMySemaphore& lock) : lock_(&lock) { lock_->Lock(); }
+  ~CMyLock() { Unlock(); }
+  CMyLock(const CMyLock&) = delete;
+  CMyLock& operator=(const CMyLock&) = delete;
+
+  // Early release on the normal path; the destructor then does nothing.
+  void Unlock() {
+    if (lock_ != nullptr) {
+      lock_->Unlock();
+      lock_ = nullptr;
+    }
+  }
+
+ private:
+  CMySemaphore* lock_;
+};
+
+class CCritSecLock {
+ public:
+  explicit CCritSecLock(CCriticalSection& section) : section_(&section) { section_->Enter(); }
+  ~CCritSecLock() { Leave(); }
+  CCritSecLock(const CCritSecLock&) = delete;
+  CCritSecLock& operator=(const CCritSecLock&) = delete;
+
+  void Leave() {
+    if (section_ != nullptr) {
+      section_->Leave();
+      section_ = nullptr;
+    }
+  }
+
+ private:
+  CCriticalSection* section_;
+};
+
+}  // namespace yul
