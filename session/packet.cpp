@@ -16,14 +16,20 @@ class TagText {
  public:
   TagText(std::u16string_view tag, bool closing) {
     const std::size_t len = tag.size() + (closing ? 3 : 2);
-    char16_t* p = len <= kInline ? inline_ : (heap_.resize(len), heap_.data());
+    if (len > kInline) {
+      heap_.reserve(len);
+      heap_ += closing ? u"</" : u"<";
+      heap_ += tag;
+      heap_ += u'>';
+      view_ = heap_;
+      return;
+    }
     std::size_t i = 0;
-    p[i++] = u'<';
-    if (closing) p[i++] = u'/';
-    std::memcpy(p + i, tag.data(), tag.size() * sizeof(char16_t));
-    i += tag.size();
-    p[i++] = u'>';
-    view_ = std::u16string_view(p, len);
+    inline_[i++] = u'<';
+    if (closing) inline_[i++] = u'/';
+    for (char16_t c : tag) inline_[i++] = c;
+    inline_[i++] = u'>';
+    view_ = std::u16string_view(inline_, i);
   }
   TagText(const TagText&) = delete;
   TagText& operator=(const TagText&) = delete;
