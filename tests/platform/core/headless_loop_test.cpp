@@ -1,0 +1,185 @@
+#include "platform/core/headless_loop.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace yul {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kLimit = 10s;  // only so that a broken loop fails instead of hanging
+
+struct Counted {
+  explicit Counted(std::atomic<int>* freed) : freed(freed) {}
+  ~Counted() { ++*freed; }
+  std::atomic<int>* freed;
+};
+
+class Recorder : public IMessageTarget {
+ public:
+  void OnMessage(WindowMessage& m) override {
+    codes.push_back(static_cast<int>(m.code));
+    if (onMessage) onMessage(m);
+  }
+  void OnTimer(std::uint32_t id) override {
+    timers.push_back(id);
+    if (onTimer) onTimer(id);
+  }
+  std::vector<int> codes;
+  std::vector<std::uint32_t> timers;
+  std::function<void(WindowMessage&)> onMessage;
+  std::function<void(std::uint32_t)> onTimer;
+};
+
+TEST(HeadlessLoop, PostsFromOtherThreadsArriveInOrderWithTasks) {
+  HeadlessLoop loop;
+  Recorder r;
+  const WindowHandle h = loop.Register(&r);
+  std::thread producer([&] {
+    for (int i = 1; i <= 500; ++i) {
+      ASSERT_TRUE(loop.Post(h, WindowMessage(static_cast<std::uint32_t>(i))));
+      if (i == 250) loop.RunOnLoop([&] { r.codes.push_back(-1); });
+    }
+  });
+  EXPECT_TRUE(loop.RunUntil([&] { return r.codes.size() == 501; }, kLimit));
+  producer.join();
+  std::vector<int> want;
+  for (int i = 1; i <= 500; ++i) {
+    want.push_back(i);
+    if (i == 250) want.push_back(-1);
+  }
+  EXPECT_EQ(r.codes, want);
+}
+
+TEST(HeadlessLoop, BurstOfPostsWakesOncePerBatch) {
+  HeadlessLoop loop;
+  Recorder r;
+  const WindowHandle h = loop.Register(&r);
+  for (int i = 0; i < 100; ++i) loop.Post(h, WindowMessage(7));
+  EXPECT_EQ(loop.WakeCount(), 1u);
+  loop.RunOnce(0ms);
+  EXPECT_EQ(r.codes.size(), 100u);
+}
+
+TEST(HeadlessLoop, PayloadOwnershipAcrossUnregister) {
+  std::atomic<int> freed{0};
+  HeadlessLoop loop;
+  Recorder r;
+  const WindowHandle h = loop.Register(&r);
+
+  // To a handle that was never registered: refused, payload freed at once.
+  EXPECT_FALSE(loop.Post(h + 100, WindowMessage(1).With(std::make_unique<Counted>(&freed))));
+  EXPECT_EQ(freed, 1);
+
+  // Queued, then the window goes: the queued payloads are freed, not delivered.
+  EXPECT_TRUE(loop.Post(h, WindowMessage(2).With(std::make_unique<Counted>(&freed))));
+  EXPECT_TRUE(loop.Post(h, WindowMessage(3).With(std::make_unique<Counted>(&freed))));
+  loop.Unregister(h);
+  EXPECT_EQ(freed, 3);
+  EXPECT_FALSE(loop.Post(h, WindowMessage(4).With(std::make_unique<Counted>(&freed))));
+  EXPECT_EQ(freed, 4);
+  loop.RunOnce(0ms);
+  EXPECT_TRUE(r.codes.empty());
+
+  // The receiver takes the payload: freed once, by the receiver.
+  Recorder taker;
+  std::unique_ptr<Counted> got;
+  taker.onMessage = [&](WindowMessage& m) { got = m.Take<Counted>(); };
+  const WindowHandle t = loop.Register(&taker);
+  loop.Post(t, WindowMessage(5).With(std::make_unique<Counted>(&freed)));
+  loop.RunOnce(0ms);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(freed, 4);
+  got.reset();
+  EXPECT_EQ(freed, 5);
+}
+
+TEST(HeadlessLoop, HandlerThatUnregistersAnotherTargetDropsItsRestOfBatch) {
+  HeadlessLoop loop;
+  Recorder a, b;
+  const WindowHandle ha = loop.Register(&a);
+  const WindowHandle hb = loop.Register(&b);
+  a.onMessage = [&](WindowMessage&) { loop.Unregister(hb); };
+  loop.Post(ha, WindowMessage(1));
+  loop.Post(hb, WindowMessage(2));
+  loop.RunOnce(0ms);
+  EXPECT_EQ(a.codes, std::vector<int>{1});
+  EXPECT_TRUE(b.codes.empty());
+}
+
+TEST(HeadlessLoop, TimersRepeatUntilKilledAndStopWithTheirWindow) {
+  HeadlessLoop loop;
+  Recorder r;
+  const WindowHandle h = loop.Register(&r);
+  loop.SetTimer(h, 10, 1ms);
+  loop.SetTimer(h, 11, 1ms);
+  r.onTimer = [&](std::uint32_t id) {
+    if (id == 10 && std::count(r.timers.begin(), r.timers.end(), 10u) == 3) loop.KillTimer(h, 10);
+  };
+  ASSERT_TRUE(loop.RunUntil([&] { return std::count(r.timers.begin(), r.timers.end(), 11u) >= 6; }, kLimit));
+  EXPECT_EQ(std::count(r.timers.begin(), r.timers.end(), 10u), 3);
+  loop.Unregister(h);
+  const auto before = r.timers.size();
+  loop.RunOnce(20ms);
+  EXPECT_EQ(r.timers.size(), before);
+  // A timer for a handle that is not registered never fires.
+  loop.SetTimer(h, 12, 1ms);
+  loop.RunOnce(20ms);
+  EXPECT_EQ(r.timers.size(), before);
+}
+
+TEST(HeadlessLoop, FdWatchReportsReadinessAndAnUnwatchInsideATurnHolds) {
+  HeadlessLoop loop;
+  int p1[2], p2[2];
+  ASSERT_EQ(::pipe(p1), 0);
+  ASSERT_EQ(::pipe(p2), 0);
+  int calls1 = 0, calls2 = 0;
+  IEventLoop::WatchId w2 = 0;
+  IEventLoop::WatchId w1 = loop.WatchFd(p1[0], FdEvents::kRead, [&](bool readable, bool, bool) {
+    EXPECT_TRUE(readable);
+    ++calls1;
+    loop.UnwatchFd(w1);  // itself
+    loop.UnwatchFd(w2);  // and the other one, ready in the same turn
+  });
+  w2 = loop.WatchFd(p2[0], FdEvents::kRead, [&](bool, bool, bool) { ++calls2; });
+  ASSERT_EQ(::write(p1[1], "x", 1), 1);
+  ASSERT_EQ(::write(p2[1], "y", 1), 1);
+  loop.RunOnce(100ms);
+  loop.RunOnce(0ms);
+  EXPECT_EQ(calls1, 1);
+  EXPECT_EQ(calls2, 0);
+
+  // Write readiness, switched off by ModifyFd.
+  int writes = 0;
+  auto w3 = loop.WatchFd(p1[1], FdEvents::kWrite, [&](bool, bool writable, bool) { writes += writable; });
+  loop.RunOnce(100ms);
+  EXPECT_EQ(writes, 1);
+  loop.ModifyFd(w3, FdEvents::kRead);
+  loop.RunOnce(0ms);
+  EXPECT_EQ(writes, 1);
+  loop.UnwatchFd(w3);
+  for (int fd : {p1[0], p1[1], p2[0], p2[1]}) ::close(fd);
+}
+
+TEST(HeadlessLoop, QuitFromAnotherThreadEndsRun) {
+  HeadlessLoop loop;
+  std::thread t([&] {
+    std::this_thread::sleep_for(5ms);
+    loop.Quit();
+  });
+  loop.Run();  // returns only through the Quit
+  t.join();
+  // A Quit before Run makes Run return at once, and is used up.
+  loop.Quit();
+  loop.Run();
+  EXPECT_FALSE(loop.RunUntil([] { return false; }, 1ms));
+}
+
+}  // namespace
+}  // namespace yul
