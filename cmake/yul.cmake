@@ -46,6 +46,10 @@ function(yul_test target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock yul_warnings)
   if(NOT ARG_GUI)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  else()
+    # One main for every GUI test program: it starts wx and loads the fonts.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ui_support/gui_test_main.cpp)
+    target_link_libraries(${target} PRIVATE yul_platform_ui)
   endif()
   target_compile_definitions(${target} PRIVATE
     YUL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YUL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

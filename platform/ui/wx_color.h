@@ -1,0 +1,13 @@
+#pragma once
+// ColorRef <-> wxColour.
+
+#include <wx/colour.h>
+
+#include "platform/ui/color_ref.h"
+
+namespace yul {
+
+inline wxColour ToWxColour(ColorRef c) { return wxColour(RedOf(c), GreenOf(c), BlueOf(c)); }
+inline ColorRef FromWxColour(const wxColour& c) { return Rgb(c.Red(), c.Green(), c.Blue()); }
+
+}  // namespace yul

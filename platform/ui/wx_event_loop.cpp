@@ -1,0 +1,299 @@
+#include "platform/ui/wx_event_loop.h"
+
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <iterator>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/timer.h>
+
+namespace yul {
+
+namespace {
+
+// One posted message or task, delivered in the order of posting.
+struct Pending {
+  WindowHandle handle = kNoWindow;
+  WindowMessage message;
+  std::function<void()> task;  // set for RunOnLoop
+};
+
+GIOCondition ConditionFor(FdEvents events) {
+  int c = G_IO_ERR | G_IO_HUP | G_IO_NVAL;
+  if ((static_cast<int>(events) & static_cast<int>(FdEvents::kRead)) != 0) c |= G_IO_IN | G_IO_PRI;
+  if ((static_cast<int>(events) & static_cast<int>(FdEvents::kWrite)) != 0) c |= G_IO_OUT;
+  return static_cast<GIOCondition>(c);
+}
+
+}  // namespace
+
+class WxEventLoop::Impl {
+ public:
+  Impl() = default;
+
+  ~Impl() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    for (auto& [id, watch] : watches_) g_source_remove(watch.source);
+    watches_.clear();
+    timers_.clear();
+    retired_.clear();
+    std::deque<Pending> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      dropped.swap(queue_);
+      targets_.clear();
+    }
+    // `dropped` frees the undelivered payloads here, outside the lock.
+  }
+
+  bool Post(WindowHandle target, WindowMessage&& message) {
+    std::unique_lock lock(mutex_);
+    if (closed_ || targets_.find(target) == targets_.end()) {
+      lock.unlock();
+      return false;  // `message` and its payload die with this call
+    }
+    Enqueue(Pending{target, std::move(message), {}});
+    return true;
+  }
+
+  void RunOnLoop(std::function<void()>&& task) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    Enqueue(Pending{kNoWindow, {}, std::move(task)});
+  }
+
+  WindowHandle Register(IMessageTarget* target) {
+    std::lock_guard lock(mutex_);
+    do {
+      if (++next_ == kNoWindow) ++next_;
+    } while (targets_.count(next_) != 0);
+    targets_.emplace(next_, target);
+    return next_;
+  }
+
+  void Unregister(WindowHandle handle) {
+    std::vector<Pending> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      targets_.erase(handle);
+      auto keep = std::stable_partition(queue_.begin(), queue_.end(), [handle](const Pending& p) {
+        return p.task || p.handle != handle;
+      });
+      std::move(keep, queue_.end(), std::back_inserter(dropped));
+      queue_.erase(keep, queue_.end());
+    }
+    for (auto it = timers_.begin(); it != timers_.end();) {
+      if (it->first.first == handle) {
+        Retire(std::move(it->second));
+        it = timers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  bool IsRegistered(WindowHandle handle) const {
+    std::lock_guard lock(mutex_);
+    return targets_.count(handle) != 0;
+  }
+
+  void SetTimer(WindowHandle handle, std::uint32_t id, std::chrono::milliseconds period) {
+    if (!IsRegistered(handle)) return;
+    const int ms = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(period.count(), 1, 0x7FFFFFFF));
+    auto& slot = timers_[{handle, id}];
+    if (!slot) slot = std::make_unique<LoopTimer>(*this, handle, id);
+    slot->Start(ms, wxTIMER_CONTINUOUS);  // re-arming restarts the period
+  }
+
+  void KillTimer(WindowHandle handle, std::uint32_t id) {
+    auto it = timers_.find({handle, id});
+    if (it == timers_.end()) return;
+    Retire(std::move(it->second));
+    timers_.erase(it);
+  }
+
+  WatchId WatchFd(int fd, FdEvents events, FdCallback&& callback) {
+    const WatchId id = ++nextWatch_;
+    Watch& w = watches_[id];
+    w.fd = fd;
+    w.callback = std::make_shared<FdCallback>(std::move(callback));
+    w.source = AddSource(fd, events, id);
+    return id;
+  }
+
+  void ModifyFd(WatchId id, FdEvents events) {
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return;
+    g_source_remove(it->second.source);
+    it->second.source = AddSource(it->second.fd, events, id);
+  }
+
+  void UnwatchFd(WatchId id) {
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return;
+    g_source_remove(it->second.source);
+    watches_.erase(it);  // a callback that is running keeps its own reference
+  }
+
+  std::uint64_t WakeCount() const {
+    std::lock_guard lock(mutex_);
+    return wakes_;
+  }
+
+ private:
+  class LoopTimer final : public wxTimer {
+   public:
+    LoopTimer(Impl& impl, WindowHandle handle, std::uint32_t id) : impl_(impl), handle_(handle), id_(id) {}
+    void Notify() override { impl_.FireTimer(handle_, id_); }
+
+   private:
+    Impl& impl_;
+    WindowHandle handle_;
+    std::uint32_t id_;
+  };
+
+  struct Watch {
+    int fd = -1;
+    guint source = 0;
+    std::shared_ptr<FdCallback> callback;
+  };
+
+  struct WatchKey {
+    Impl* impl;
+    WatchId id;
+  };
+
+  // Caller holds mutex_. Only the first item of a batch wakes the UI thread.
+  void Enqueue(Pending&& item) {
+    queue_.push_back(std::move(item));
+    if (!scheduled_) Wake();
+  }
+
+  // Caller holds mutex_ (so the handler cannot be destroyed meanwhile).
+  void Wake() {
+    scheduled_ = true;
+    ++wakes_;
+    waker_.CallAfter([this] { Drain(); });
+  }
+
+  // UI thread. Takes the items one by one, so a modal loop started by one
+  // handler goes on delivering the rest in order.
+  void Drain() {
+    std::size_t budget;
+    {
+      std::lock_guard lock(mutex_);
+      scheduled_ = false;
+      budget = queue_.size();
+    }
+    while (budget-- > 0) {
+      Pending item;
+      IMessageTarget* target = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return;
+        item = std::move(queue_.front());
+        queue_.pop_front();
+        if (!item.task) {
+          auto it = targets_.find(item.handle);
+          if (it != targets_.end()) target = it->second;
+        }
+      }
+      if (item.task) {
+        item.task();
+      } else if (target != nullptr) {
+        target->OnMessage(item.message);
+      }
+      // `item` (and a payload the target did not take) is freed here.
+    }
+    // What was posted meanwhile waits for the next turn of the loop, so a
+    // steady stream of posts cannot starve the windows.
+    std::lock_guard lock(mutex_);
+    if (!queue_.empty() && !scheduled_ && !closed_) Wake();
+  }
+
+  void FireTimer(WindowHandle handle, std::uint32_t id) {
+    IMessageTarget* target = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = targets_.find(handle);
+      if (it != targets_.end()) target = it->second;
+    }
+    if (target != nullptr) target->OnTimer(id);
+  }
+
+  // A killed timer may be the one whose Notify is running; it is deleted
+  // later, from the loop.
+  void Retire(std::unique_ptr<LoopTimer> timer) {
+    timer->Stop();
+    const bool first = retired_.empty();
+    retired_.push_back(std::move(timer));
+    if (first) waker_.CallAfter([this] { retired_.clear(); });
+  }
+
+  guint AddSource(int fd, FdEvents events, WatchId id) {
+    return g_unix_fd_add_full(G_PRIORITY_DEFAULT, fd, ConditionFor(events), &Impl::OnFd,
+                              new WatchKey{this, id}, [](gpointer p) { delete static_cast<WatchKey*>(p); });
+  }
+
+  static gboolean OnFd(gint /*fd*/, GIOCondition condition, gpointer data) {
+    const WatchKey key = *static_cast<WatchKey*>(data);
+    auto it = key.impl->watches_.find(key.id);
+    if (it == key.impl->watches_.end()) return G_SOURCE_REMOVE;
+    std::shared_ptr<FdCallback> callback = it->second.callback;
+    const bool readable = (condition & (G_IO_IN | G_IO_PRI)) != 0;
+    const bool writable = (condition & G_IO_OUT) != 0;
+    const bool error = (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) != 0;
+    (*callback)(readable, writable, error);
+    return G_SOURCE_CONTINUE;  // a callback that unwatched has removed the source itself
+  }
+
+  mutable std::mutex mutex_;
+  std::deque<Pending> queue_;                                 // mutex_
+  std::unordered_map<WindowHandle, IMessageTarget*> targets_;  // mutex_
+  WindowHandle next_ = kNoWindow;                             // mutex_
+  bool closed_ = false;                                       // mutex_
+  bool scheduled_ = false;  // a Drain is queued; mutex_
+  std::uint64_t wakes_ = 0;                                   // mutex_
+
+  // UI thread only.
+  std::map<std::pair<WindowHandle, std::uint32_t>, std::unique_ptr<LoopTimer>> timers_;
+  std::vector<std::unique_ptr<LoopTimer>> retired_;
+  std::unordered_map<WatchId, Watch> watches_;
+  WatchId nextWatch_ = 0;
+
+  // Last member: destroyed first, dropping any wake still queued for us.
+  wxEvtHandler waker_;
+};
+
+WxEventLoop::WxEventLoop() : impl_(std::make_unique<Impl>()) {}
+WxEventLoop::~WxEventLoop() = default;
+
+bool WxEventLoop::Post(WindowHandle target, WindowMessage message) { return impl_->Post(target, std::move(message)); }
+WindowHandle WxEventLoop::Register(IMessageTarget* target) { return impl_->Register(target); }
+void WxEventLoop::Unregister(WindowHandle handle) { impl_->Unregister(handle); }
+bool WxEventLoop::IsRegistered(WindowHandle handle) const { return impl_->IsRegistered(handle); }
+void WxEventLoop::SetTimer(WindowHandle handle, std::uint32_t id, std::chrono::milliseconds period) {
+  impl_->SetTimer(handle, id, period);
+}
+void WxEventLoop::KillTimer(WindowHandle handle, std::uint32_t id) { impl_->KillTimer(handle, id); }
+IEventLoop::WatchId WxEventLoop::WatchFd(int fd, FdEvents events, FdCallback callback) {
+  return impl_->WatchFd(fd, events, std::move(callback));
+}
+void WxEventLoop::ModifyFd(WatchId id, FdEvents events) { impl_->ModifyFd(id, events); }
+void WxEventLoop::UnwatchFd(WatchId id) { impl_->UnwatchFd(id); }
+void WxEventLoop::RunOnLoop(std::function<void()> task) { impl_->RunOnLoop(std::move(task)); }
+std::uint64_t WxEventLoop::WakeCount() const { return impl_->WakeCount(); }
+
+}  // namespace yul

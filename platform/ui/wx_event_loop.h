@@ -1,0 +1,51 @@
+#pragma once
+// The program's event loop over wx: the window handle registry, posting from
+// any thread with in-order delivery on the UI thread, timers by (handle, id),
+// socket readiness and tasks on the UI thread.
+//
+// Make one on the UI thread once wx has started (in wxApp::OnInit, or after
+// wxEntryStart in tests) and keep it until the last window is gone; it runs
+// inside wx's own loop (and inside modal loops), so there is no Run of its own.
+// No wx header here: non-window code may include this.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/event_loop.h"
+
+namespace yul {
+
+class WxEventLoop final : public IEventLoop {
+ public:
+  WxEventLoop();
+  ~WxEventLoop() override;
+  WxEventLoop(const WxEventLoop&) = delete;
+  WxEventLoop& operator=(const WxEventLoop&) = delete;
+
+  // Any thread. The UI thread is woken once per batch: when the pending list
+  // goes from empty to non-empty.
+  bool Post(WindowHandle target, WindowMessage message) override;
+
+  WindowHandle Register(IMessageTarget* target) override;
+  void Unregister(WindowHandle handle) override;
+  bool IsRegistered(WindowHandle handle) const;
+
+  void SetTimer(WindowHandle handle, std::uint32_t id, std::chrono::milliseconds period) override;
+  void KillTimer(WindowHandle handle, std::uint32_t id) override;
+
+  WatchId WatchFd(int fd, FdEvents events, FdCallback callback) override;
+  void ModifyFd(WatchId id, FdEvents events) override;
+  void UnwatchFd(WatchId id) override;
+
+  void RunOnLoop(std::function<void()> task) override;
+
+  // How often producers have woken the UI thread so far (tests check that a
+  // burst of posts costs one wake).
+  std::uint64_t WakeCount() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace yul

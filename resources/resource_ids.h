@@ -1,0 +1,24 @@
+#pragma once
+// Resource numbers of the images, cursors and strings.
+
+namespace yul::res {
+
+// Bitmaps
+inline constexpr int IDB_LOGO = 313;             // 82 x 15, caption bar logo
+inline constexpr int IDB_CAPTION_CLOSE = 324;    // 17 x 32, normal above hovered
+inline constexpr int IDB_CAPTION_MAXIMISE = 325; // 17 x 32
+inline constexpr int IDB_CAPTION_MINIMISE = 326; // 17 x 32
+inline constexpr int IDB_CAPTION_RESTORE = 327;  // 17 x 32
+inline constexpr int IDB_COMBO_ARROW = 337;      // 18 x 18
+
+// Cursors
+inline constexpr int IDC_SPLIT_NS = 343;  // horizontal splitter bars
+
+// Strings
+inline constexpr int IDS_OLE_INIT_FAILED = 100;
+inline constexpr int IDS_UPDATER_SOCKETS_INIT_FAILED = 103;
+inline constexpr int IDS_SOCKETS_INIT_FAILED = 104;
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDS_APP_TITLE = 57344;  // "YUL", the caption of message boxes
+
+}  // namespace yul::res

@@ -1,0 +1,46 @@
+// The main of every GUI test program: wx is started as a GUI application
+// (wxEntryStart; wxInitialize would start a console one and GTK would never
+// connect), the program's font rules are loaded first, then the tests run on
+// the UI thread. Listing the tests needs no display.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include "platform/ui/fonts.h"
+
+namespace {
+
+class GuiTestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+bool OnlyListing(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--gtest_list_tests") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (OnlyListing(argc, argv)) return RUN_ALL_TESTS();
+
+  yul::LoadFontConfig();
+  wxApp::SetInstance(new GuiTestApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "gui_test_main: cannot start wx (is there a display?)\n");
+    return 1;
+  }
+  const int rc = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}
