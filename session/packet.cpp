@@ -4,6 +4,7 @@
 
 #include "platform/core/text.h"
 #include "platform/core/text_number.h"
+#include "platform/core/text_search.h"
 
 namespace yul {
 namespace {
@@ -72,7 +73,7 @@ Packet::Packet(const char* bytes, std::size_t count) {
 void Packet::SetText(std::u16string_view text) { text_ = ReplacePercentWithFullWidth(text); }
 
 void Packet::AddValue(std::u16string_view tag, std::u16string_view value) {
-  const std::size_t end = text_.find(kPacketEnd);
+  const std::size_t end = FindText(text_, kPacketEnd);
   if (end == std::u16string::npos) return;
   std::u16string element;
   element.reserve(tag.size() * 2 + value.size() + 5);
@@ -94,12 +95,12 @@ std::u16string_view Packet::ViewValue(std::u16string_view tag, bool* found) cons
   if (found) *found = false;
   const std::u16string_view text(text_);
   const TagText open(tag, false);
-  const std::size_t at = text.find(open.view());
+  const std::size_t at = FindText(text, open.view());
   if (at == std::u16string_view::npos) return {};
   const std::size_t start = at + open.view().size();
   // The closing tag is searched from the start of the whole text.
   const TagText close(tag, true);
-  const std::size_t end = text.find(close.view());
+  const std::size_t end = FindText(text, close.view());
   if (end == std::u16string_view::npos) return {};
   if (found) *found = true;
   if (end < start) return {};
@@ -139,7 +140,7 @@ void Packet::RemoveValue(std::u16string_view tag) {
   out.reserve(text_.size());
   std::size_t pos = 0;
   for (;;) {
-    const std::size_t hit = text_.find(element, pos);
+    const std::size_t hit = FindText(text_, element, pos);
     if (hit == std::u16string::npos) break;
     out.append(text_, pos, hit - pos);
     pos = hit + element.size();
@@ -162,7 +163,7 @@ void Packet::SetIntValue(std::u16string_view tag, std::int32_t value) {
 }
 
 bool Packet::Contains(std::u16string_view text) const {
-  return text_.find(text) != std::u16string::npos;
+  return FindText(text_, text) != std::u16string::npos;
 }
 
 std::int32_t Packet::Gbn() const { return GetIntValue(u"GBN", 0); }
