@@ -1,0 +1,229 @@
+#include "platform/core/tcp_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace yul {
+
+namespace {
+bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK; }
+
+bool Resolve(const std::string& host, std::uint16_t port, sockaddr_in& out) {
+  std::memset(&out, 0, sizeof out);
+  out.sin_family = AF_INET;
+  out.sin_port = htons(port);
+  if (::inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1) return true;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* list = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0 || list == nullptr) return false;
+  out.sin_addr = reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr;
+  ::freeaddrinfo(list);
+  return true;
+}
+}  // namespace
+
+TcpSocket::TcpSocket(IEventLoop& loop, Events& events) : loop_(loop), events_(events) {}
+
+TcpSocket::~TcpSocket() { Shut(); }
+
+void TcpSocket::SetBufferSizes(int sendBytes, int receiveBytes) {
+  sendBuf_ = sendBytes;
+  recvBuf_ = receiveBytes;
+}
+
+bool TcpSocket::Connect(const std::string& host, std::uint16_t port) {
+  Shut();
+  sockaddr_in addr;
+  if (!Resolve(host, port, addr)) return false;
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return false;
+  if (sendBuf_ > 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &sendBuf_, sizeof sendBuf_);
+  if (recvBuf_ > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &recvBuf_, sizeof recvBuf_);
+  token_ = std::make_shared<int>(0);
+  int r;
+  do {
+    r = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (r < 0 && errno == EINTR);
+  if (r == 0 || errno == EINPROGRESS) {
+    // Even a connection made at once is reported from the loop, after
+    // Connect has returned, like every other outcome.
+    state_ = State::kConnecting;
+    watch_ = loop_.WatchFd(fd_, FdEvents::kWrite,
+                           [this](bool readable, bool writable, bool error) { OnReady(readable, writable, error); });
+    return true;
+  }
+  const int error = errno;
+  Shut();
+  FailLater(true, error);
+  return true;
+}
+
+void TcpSocket::OnReady(bool readable, bool writable, bool error) {
+  const std::weak_ptr<int> alive = token_;
+  if (state_ == State::kConnecting) {
+    if (writable || error) FinishConnect();
+    return;
+  }
+  if (state_ != State::kConnected) return;
+
+  if (writable && PendingBytes() > 0) {
+    if (!Flush()) return;
+    if (PendingBytes() == 0) {
+      UpdateWatch();
+      events_.OnSend(0);
+      if (alive.expired()) return;  // closed or destroyed by the owner
+    }
+  }
+  if (readable) {
+    eof_ = false;
+    readError_ = 0;
+    events_.OnReceive();
+    if (alive.expired()) return;
+    if (eof_ || readError_ != 0) {
+      const int e = readError_;
+      Shut();
+      events_.OnClose(e);
+      return;
+    }
+  } else if (error) {
+    int e = 0;
+    socklen_t len = sizeof e;
+    ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &e, &len);
+    Shut();
+    events_.OnClose(e != 0 ? e : ECONNRESET);
+  }
+}
+
+void TcpSocket::FinishConnect() {
+  int e = 0;
+  socklen_t len = sizeof e;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &e, &len) != 0) e = errno;
+  if (e != 0) {
+    Shut();
+    events_.OnConnect(e);
+    return;
+  }
+  state_ = State::kConnected;
+  UpdateWatch();
+  events_.OnConnect(0);
+}
+
+long TcpSocket::Send(const void* data, std::size_t size) {
+  if (state_ != State::kConnected) return -1;
+  if (size == 0) return 0;
+  if (size > kMaxPending || PendingBytes() > kMaxPending - size) return -1;
+  const char* p = static_cast<const char*>(data);
+  std::size_t left = size;
+  if (PendingBytes() == 0) {
+    while (left > 0) {
+      const ssize_t r = ::send(fd_, p, left, MSG_NOSIGNAL);
+      if (r > 0) {
+        p += r;
+        left -= static_cast<std::size_t>(r);
+        continue;
+      }
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && WouldBlock(errno)) break;
+      const int e = r < 0 ? errno : EPIPE;
+      Shut();
+      FailLater(false, e);
+      return -1;
+    }
+  }
+  if (left > 0) {
+    if (pendingStart_ > 0) {
+      pending_.erase(0, pendingStart_);
+      pendingStart_ = 0;
+    }
+    pending_.append(p, left);
+    UpdateWatch();
+  }
+  return static_cast<long>(size);
+}
+
+bool TcpSocket::Flush() {
+  while (PendingBytes() > 0) {
+    const ssize_t r = ::send(fd_, pending_.data() + pendingStart_, PendingBytes(), MSG_NOSIGNAL);
+    if (r > 0) {
+      pendingStart_ += static_cast<std::size_t>(r);
+      continue;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && WouldBlock(errno)) return true;
+    const int e = r < 0 ? errno : EPIPE;
+    Shut();
+    events_.OnClose(e);
+    return false;
+  }
+  pending_.clear();
+  pendingStart_ = 0;
+  return true;
+}
+
+long TcpSocket::Receive(void* buffer, std::size_t size) {
+  if (state_ != State::kConnected || size == 0) return 0;
+  ssize_t r;
+  do {
+    r = ::recv(fd_, buffer, size, 0);
+  } while (r < 0 && errno == EINTR);
+  if (r > 0) return static_cast<long>(r);
+  if (r == 0) {
+    eof_ = true;
+  } else if (!WouldBlock(errno)) {
+    readError_ = errno;
+  }
+  return 0;
+}
+
+void TcpSocket::Close() { Shut(); }
+
+void TcpSocket::FailLater(bool duringConnect, int error) {
+  token_ = std::make_shared<int>(0);
+  std::weak_ptr<int> alive = token_;
+  loop_.RunOnLoop([this, alive, duringConnect, error] {
+    if (alive.expired()) return;  // closed, reconnected or destroyed meanwhile
+    token_.reset();
+    if (duringConnect) {
+      events_.OnConnect(error);
+    } else {
+      events_.OnClose(error);
+    }
+  });
+}
+
+void TcpSocket::Shut() {
+  if (watch_ != 0) {
+    loop_.UnwatchFd(watch_);
+    watch_ = 0;
+  }
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  state_ = State::kClosed;
+  pending_.clear();
+  pendingStart_ = 0;
+  eof_ = false;
+  readError_ = 0;
+  token_.reset();
+}
+
+void TcpSocket::UpdateWatch() {
+  if (watch_ == 0) return;
+  if (state_ == State::kConnecting) {
+    loop_.ModifyFd(watch_, FdEvents::kWrite);
+  } else {
+    loop_.ModifyFd(watch_, PendingBytes() > 0 ? FdEvents::kReadWrite : FdEvents::kRead);
+  }
+}
+
+}  // namespace yul
