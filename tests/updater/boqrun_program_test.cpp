@@ -1,0 +1,98 @@
+// The real BOQRun program against the peer, on the test display: it updates
+// two files, starts the listed program with its arguments and ends.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sodium.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "updater/peer_process.h"
+
+namespace yul::updater {
+namespace {
+
+using test::JsonQuote;
+using test::PeerProcess;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+std::string Utf16File(std::string_view ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+TEST(BOQRunProgram, UpdatesFilesStartsTheProgramAndEnds) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  const fs::path program = fs::path(YUL_BIN_DIR) / "BOQRun";
+  ASSERT_TRUE(fs::exists(program)) << "BOQRun is not built";
+  ASSERT_GE(sodium_init(), 0);
+  unsigned char seed[crypto_sign_SEEDBYTES] = {7};
+  unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+  unsigned char sk[crypto_sign_SECRETKEYBYTES];
+  crypto_sign_seed_keypair(pk, sk, seed);
+  char pub[sodium_base64_ENCODED_LEN(crypto_sign_PUBLICKEYBYTES, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(pub, sizeof pub, pk, sizeof pk, sodium_base64_VARIANT_ORIGINAL);
+  std::string seedHex;
+  for (unsigned char b : seed) {
+    char h[3];
+    std::snprintf(h, sizeof h, "%02x", b);
+    seedHex += h;
+  }
+
+  const std::string recorder = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+  PeerProcess peer("{\"seed\": \"" + seedHex + "\", \"items\": [" +
+                   "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"rec.sh\", \"CRC\": \"auto\", \"URL\": \"auto\", "
+                   "\"content\": " + JsonQuote(recorder) + ", \"mode\": 493}, " +
+                   "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"doc\\\\readme.txt\", \"CRC\": \"auto\", "
+                   "\"URL\": \"auto\", \"content\": \"read me\"}, " +
+                   "{\"TYPE\": \"EXEC\", \"FILE\": \"rec.sh\", \"PARAMS\": \" -auto\"}]}");
+  ASSERT_GT(peer.port(), 0);
+
+  TempDir dir;
+  const fs::path app = dir.path();
+  fs::copy_file(program, app / "BOQRun");
+  fs::permissions(app / "BOQRun", fs::perms::owner_all);
+  WriteFile(app / "kjx.cfg", Utf16File("<PKT><GBN>0</GBN><CFG>2</CFG><WEB>" + peer.base() + "</WEB><PUBKEY>" +
+                                       std::string(pub) + "</PUBKEY></PKT>\r\n"));
+
+  const std::string path = (app / "BOQRun").string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  bool ended = false;
+  // A bound so a hung program fails the test instead of the whole run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "BOQRun did not end";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(app / "doc" / "readme.txt"), "read me");
+  // The started program runs on its own; give it its moment to write.
+  for (int i = 0; i < 100 && !fs::exists(app / "rec.sh.args"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(ReadFile(app / "rec.sh.args"), "-auto\n");
+}
+
+}  // namespace
+}  // namespace yul::updater

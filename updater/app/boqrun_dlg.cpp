@@ -1,0 +1,112 @@
+#include "updater/app/boqrun_dlg.h"
+
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+
+#include "platform/core/http_client.h"
+#include "updater/app/memory_dc.h"
+#include "updater/launcher.h"
+#include "updater/update_paths.h"
+#include "updater/updater_settings.h"
+
+namespace yul::updater {
+namespace images {
+extern const unsigned char splash[];
+extern const std::size_t splash_size;
+extern const unsigned char icon[];
+extern const std::size_t icon_size;
+}  // namespace images
+
+namespace {
+
+wxImage LoadImage(const unsigned char* data, std::size_t size) {
+  wxMemoryInputStream in(data, size);
+  return wxImage(in, wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace
+
+CBOQRunDlg::CBOQRunDlg()
+    : wxDialog(nullptr, wxID_ANY, "BOQRun", wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSYSTEM_MENU),
+      timer_(this, kTimerId) {
+  splash_ = wxBitmap(LoadImage(images::splash, images::splash_size));
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // The bar keeps its place: without this a lone child is stretched over the
+  // whole dialog.
+  SetAutoLayout(true);
+  SetClientSize(splash_.IsOk() ? splash_.GetSize() : wxSize(506, 250));
+  // 154 x 18 dialog units at (66, 109), in the picture's pixels.
+  progress_ = new CProgressBar(this, kProgressId, wxPoint(115, 163), wxSize(270, 27));
+  Centre(wxBOTH);
+
+  Bind(wxEVT_INIT_DIALOG, &CBOQRunDlg::OnInitDialog, this);
+  Bind(wxEVT_TIMER, &CBOQRunDlg::OnTimer, this, kTimerId);
+  Bind(wxEVT_ERASE_BACKGROUND, &CBOQRunDlg::OnEraseBkgnd, this);
+  Bind(wxEVT_PAINT, &CBOQRunDlg::OnPaint, this);
+  Bind(wxEVT_CHAR_HOOK, &CBOQRunDlg::OnCharHook, this);
+}
+
+void CBOQRunDlg::OnInitDialog(wxInitDialogEvent& event) {
+  const wxImage iconImage = LoadImage(images::icon, images::icon_size);
+  if (iconImage.IsOk()) {
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(iconImage));
+    SetIcon(icon);
+  }
+  timer_.StartOnce(1000);
+  event.Skip();
+}
+
+void CBOQRunDlg::OnTimer(wxTimerEvent& /*event*/) {
+  timer_.Stop();
+  RunUpdate();
+}
+
+void CBOQRunDlg::OnEraseBkgnd(wxEraseEvent& /*event*/) {
+  // The paint handler covers the whole client area.
+}
+
+void CBOQRunDlg::OnPaint(wxPaintEvent& /*event*/) {
+  wxPaintDC dc(this);
+  const wxRect client(wxPoint(0, 0), GetClientSize());
+  CMemoryDC mem(dc, &client);
+  if (splash_.IsOk()) mem.DrawBitmap(splash_, 0, 0, false);
+}
+
+void CBOQRunDlg::OnCharHook(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_ESCAPE: EndModal(wxID_CANCEL); return;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: EndModal(wxID_OK); return;
+    default: event.Skip();
+  }
+}
+
+void CBOQRunDlg::SetRange(int total) {
+  progress_->SetRange(total);
+}
+
+void CBOQRunDlg::UpdateProgress(int done) {
+  progress_->SetPos(done);
+  progress_->Update();
+  // Only repaints are let through while the run holds the UI thread.
+  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+void CBOQRunDlg::RunUpdate() {
+  CurlHttpClient http;
+  SpawnLauncher launcher;
+  const std::string appDir = GetAppDir();
+  UpdaterSettings settings = ReadUpdaterSettings(appDir);
+  UpdateFolders folders;
+  folders.appDir = appDir;
+  folders.desktop = [] { return DesktopFolder(); };
+  folders.system = settings.systemDir;
+  UpdateRun run(http, launcher, *this, std::move(settings), std::move(folders));
+  if (run.RunUpdate()) EndModal(wxID_OK);
+}
+
+}  // namespace yul::updater
