@@ -148,6 +148,8 @@ bool UpdateRun::UpdateFile(const Packet& item, const std::string& target) {
   const std::string name = BaseName(target);
   CreateDirectories(folder);
   if (!IsDirectory(folder)) return false;
+  // A folder standing where the file goes cannot be replaced by it.
+  if (IsDirectory(target)) return false;
 
   TempFile archive(folder, name + ".zip");
   if (!archive.ok()) return false;

@@ -284,6 +284,13 @@ const HostileCase kHostile[] = {
 INSTANTIATE_TEST_SUITE_P(Lists, HostileItem, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UpdateRunTest, AFolderWhereTheFileGoesFailsTheItemAndChangesNothing) {
+  fs::create_directories(app_ / "dir.txt" / "inner");
+  const auto before = Snapshot(root_.path());
+  EXPECT_FALSE(Run(FileItem("dir.txt", "\"content\": \"x\"")));
+  EXPECT_EQ(Snapshot(root_.path()), before);
+}
+
 TEST_F(UpdateRunTest, GarbageAroundAndBetweenBlocksIsIgnored) {
   EXPECT_FALSE(Run(FileItem("a.txt", "\"content\": \"A\"") + ", " + FileItem("b.txt", "\"content\": \"B\""),
                    ", \"reply\": {\"prefix\": \"<html>\", \"between\": \"<PK junk </PK \\u0000 \\u00ff\", "
