@@ -17,11 +17,16 @@ namespace yul {
 
 inline void FuzzZipOnce(const std::uint8_t* data, std::size_t size) {
   namespace fs = std::filesystem;
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("yul-zipfuzz-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-  }();
+  // One scratch folder per process, removed when the process ends.
+  static const struct Scratch {
+    fs::path path = fs::temp_directory_path() / ("yul-zipfuzz-" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(path); }
+    ~Scratch() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } scratch;
+  const fs::path& dir = scratch.path;
   const fs::path archive = dir / "in.zip";
   const fs::path out = dir / "out";
   if (std::FILE* f = std::fopen(archive.c_str(), "wb")) {
