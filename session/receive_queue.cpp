@@ -1,0 +1,160 @@
+#include "session/receive_queue.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace yul {
+
+namespace {
+// The first cut lies more than this far into the held bytes.
+constexpr std::size_t kMinEnd = 5;
+// Reads are appended in pieces of at most this size; the buffer holds one
+// piece beyond its capacity.
+constexpr std::size_t kPiece = 64 * 1024;
+
+bool EndsPacket(char before2, char before1) { return before2 == 'T' && before1 == '>'; }
+
+std::size_t ValidCapacity(std::int32_t capacity) {
+  return static_cast<std::size_t>(std::max<std::int32_t>(capacity, 1));
+}
+}  // namespace
+
+CMyQueue::CMyQueue(std::int32_t capacity)
+    : data_(new char[ValidCapacity(capacity) + kPiece]),
+      capacity_(ValidCapacity(capacity)),
+      storage_(ValidCapacity(capacity) + kPiece) {}
+
+CMyQueue::~CMyQueue() = default;
+
+void CMyQueue::Push(const char* bytes, std::size_t count) {
+  CCritSecLock guard(lock_);
+  while (count > 0) {
+    if (discarding_) {
+      const std::size_t used = DiscardUntilEnd(bytes, count);
+      bytes += used;
+      count -= used;
+      continue;
+    }
+    const std::size_t piece = std::min(count, kPiece);
+    if (end_ - start_ + piece > storage_) {
+      // Only when packets were left uncut between pushes: no room at all.
+      StartDiscarding();
+      continue;
+    }
+    if (end_ + piece > storage_) {
+      // Room at the end only by moving the held bytes to the front; this
+      // happens once per buffer's worth of data, not once per packet.
+      const std::size_t held = end_ - start_;
+      std::memmove(data_.get(), data_.get() + start_, held);
+      scan_ -= start_;
+      start_ = 0;
+      end_ = held;
+    }
+    std::memcpy(data_.get() + end_, bytes, piece);
+    end_ += piece;
+    bytes += piece;
+    count -= piece;
+    // More than the capacity without a packet end: a packet longer than the
+    // buffer. Drop it whole, up to its end.
+    if (end_ - start_ > capacity_ && !FindEnd()) StartDiscarding();
+  }
+}
+
+void CMyQueue::StartDiscarding() {
+  const char* d = data_.get();
+  const std::size_t held = end_ - start_;
+  last_[0] = held >= 2 ? d[end_ - 2] : 0;
+  last_[1] = held >= 1 ? d[end_ - 1] : 0;
+  start_ = end_ = scan_ = 0;
+  discarding_ = true;
+}
+
+std::size_t CMyQueue::DiscardUntilEnd(const char* p, std::size_t n) {
+  std::size_t from = 0;
+  while (from < n) {
+    const void* z = std::memchr(p + from, 0, n - from);
+    if (z == nullptr) break;
+    const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(z) - p);
+    const char b1 = i >= 1 ? p[i - 1] : last_[1];
+    const char b2 = i >= 2 ? p[i - 2] : (i == 1 ? last_[1] : last_[0]);
+    if (EndsPacket(b2, b1)) {
+      discarding_ = false;
+      return i + 1;
+    }
+    from = i + 1;
+  }
+  if (n >= 2) {
+    last_[0] = p[n - 2];
+    last_[1] = p[n - 1];
+  } else if (n == 1) {
+    last_[0] = last_[1];
+    last_[1] = p[0];
+  }
+  return n;
+}
+
+void CMyQueue::SkipLeadingNuls() {
+  // NUL bytes between packets belong to no packet, even when they arrive in a
+  // later read than the end of the packet before them.
+  const char* d = data_.get();
+  while (start_ < end_ && d[start_] == 0) ++start_;
+  if (scan_ < start_) scan_ = start_;
+  if (start_ == end_) start_ = end_ = scan_ = 0;
+}
+
+bool CMyQueue::FindEnd() {
+  if (end_ - start_ <= kMinEnd) return false;
+  const char* d = data_.get();
+  std::size_t from = std::max(scan_, start_ + kMinEnd);
+  while (from < end_) {
+    const void* z = std::memchr(d + from, 0, end_ - from);
+    if (z == nullptr) break;
+    const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(z) - d);
+    if (EndsPacket(d[i - 2], d[i - 1])) {
+      scan_ = i;
+      return true;
+    }
+    from = i + 1;
+  }
+  scan_ = end_;
+  return false;
+}
+
+bool CMyQueue::Cut(std::string_view& bytes) {
+  CCritSecLock guard(lock_);
+  SkipLeadingNuls();
+  if (!FindEnd()) return false;
+  const char* d = data_.get();
+  bytes = std::string_view(d + start_, scan_ + 1 - start_);
+  start_ = scan_ + 1;
+  // The bytes stay where they are until the next Push, so the view holds.
+  while (start_ < end_ && d[start_] == 0) ++start_;
+  scan_ = start_;
+  return true;
+}
+
+std::unique_ptr<Packet> CMyQueue::Pop() {
+  CCritSecLock guard(lock_);  // held while the text is made from the bytes
+  std::string_view bytes;
+  if (!Cut(bytes)) return nullptr;
+  return std::make_unique<Packet>(bytes.data(), bytes.size());
+}
+
+void CMyQueue::Clear() {
+  CCritSecLock guard(lock_);
+  start_ = end_ = scan_ = 0;
+  discarding_ = false;
+  last_[0] = last_[1] = 0;
+}
+
+std::int32_t CMyQueue::GetLength() const {
+  CCritSecLock guard(lock_);
+  return static_cast<std::int32_t>(end_ - start_);
+}
+
+bool CMyQueue::IsDiscarding() const {
+  CCritSecLock guard(lock_);
+  return discarding_;
+}
+
+}  // namespace yul
