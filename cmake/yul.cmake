@@ -54,8 +54,10 @@ function(yul_test target)
   target_compile_definitions(${target} PRIVATE
     YUL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YUL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   if(ARG_GUI)
+    # One GUI test at a time: they share the X server's pointer and focus.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      PROPERTIES LABELS gui ENVIRONMENT "TZ=Asia/Seoul;NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+      PROPERTIES LABELS gui RESOURCE_LOCK x_display
+      ENVIRONMENT "TZ=Asia/Seoul;NO_AT_BRIDGE=1;GDK_BACKEND=x11")
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "TZ=Asia/Seoul")

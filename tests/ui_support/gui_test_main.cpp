@@ -9,7 +9,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-#include "platform/ui/fonts.h"
+#include "platform/ui/toolkit_setup.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (OnlyListing(argc, argv)) return RUN_ALL_TESTS();
 
-  yul::LoadFontConfig();
+  yul::PrepareToolkit();
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     std::fprintf(stderr, "gui_test_main: cannot start wx (is there a display?)\n");

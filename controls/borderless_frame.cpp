@@ -1,0 +1,123 @@
+#include "controls/borderless_frame.h"
+
+#include <wx/brush.h>
+#include <wx/dcclient.h>
+#include <wx/pen.h>
+
+namespace yul {
+
+namespace {
+
+const wxColour kRim(58, 58, 58);
+
+wxStockCursor CursorFor(BorderHit hit) {
+  switch (hit) {
+    case BorderHit::kTop:
+    case BorderHit::kBottom:
+      return wxCURSOR_SIZENS;
+    case BorderHit::kLeft:
+    case BorderHit::kRight:
+      return wxCURSOR_SIZEWE;
+    case BorderHit::kTopLeft:
+    case BorderHit::kBottomRight:
+      return wxCURSOR_SIZENWSE;
+    case BorderHit::kTopRight:
+    case BorderHit::kBottomLeft:
+      return wxCURSOR_SIZENESW;
+    default:
+      return wxCURSOR_ARROW;
+  }
+}
+
+bool IsEdge(BorderHit hit) { return hit != BorderHit::kNowhere && hit != BorderHit::kClient; }
+
+}  // namespace
+
+bool CBorderlessFrame::Create(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  // No system caption or border; the window manager still lists, maximises
+  // and minimises it.
+  if (!wxFrame::Create(parent, wxID_ANY, title, pos, size,
+                       wxBORDER_NONE | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxSYSTEM_MENU | wxCLIP_CHILDREN))
+    return false;
+  SetBackgroundColour(kRim);
+  SetMinSize(wxSize(kMinWidth, kMinHeight));
+  Bind(wxEVT_PAINT, &CBorderlessFrame::OnPaint, this);
+  Bind(wxEVT_SIZE, &CBorderlessFrame::OnSize, this);
+  Bind(wxEVT_MOTION, &CBorderlessFrame::OnMotion, this);
+  Bind(wxEVT_LEFT_DOWN, &CBorderlessFrame::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &CBorderlessFrame::OnLeftUp, this);
+  Bind(wxEVT_LEAVE_WINDOW, &CBorderlessFrame::OnLeave, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBorderlessFrame::OnCaptureLost, this);
+  return true;
+}
+
+wxRect CBorderlessFrame::ContentRect() const {
+  wxRect r(GetClientSize());
+  r.Deflate(kFrameRim, kFrameRim);
+  if (r.width < 0) r.width = 0;
+  if (r.height < 0) r.height = 0;
+  return r;
+}
+
+BorderHit CBorderlessFrame::HitTest(const wxPoint& p) const {
+  const wxSize size = GetClientSize();
+  return HitTestBorder(p.x, p.y, size.x, size.y);
+}
+
+void CBorderlessFrame::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  // Only the rim shows: the content covers the rest.
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(wxBrush(kRim));
+  const wxSize size = GetClientSize();
+  dc.DrawRectangle(0, 0, size.x, kFrameRim);
+  dc.DrawRectangle(0, size.y - kFrameRim, size.x, kFrameRim);
+  dc.DrawRectangle(0, 0, kFrameRim, size.y);
+  dc.DrawRectangle(size.x - kFrameRim, 0, kFrameRim, size.y);
+}
+
+void CBorderlessFrame::OnSize(wxSizeEvent& event) {
+  LayoutContent(ContentRect());
+  Refresh(false);
+  event.Skip();
+}
+
+void CBorderlessFrame::ShowCursorFor(BorderHit hit) { SetCursor(wxCursor(CursorFor(hit))); }
+
+void CBorderlessFrame::OnMotion(wxMouseEvent& event) {
+  if (m_sizing != BorderHit::kNowhere) {
+    const wxPoint now = ClientToScreen(event.GetPosition());
+    const FrameRect r =
+        ResizeByEdge(m_rectStart, m_sizing, now.x - m_sizeStart.x, now.y - m_sizeStart.y, kMinWidth, kMinHeight);
+    SetSize(r.x, r.y, r.width, r.height);
+    return;
+  }
+  // A maximised or minimised window is not resized from its rim.
+  const BorderHit hit = IsMaximized() || IsIconized() ? BorderHit::kClient : HitTest(event.GetPosition());
+  ShowCursorFor(hit);
+}
+
+void CBorderlessFrame::OnLeftDown(wxMouseEvent& event) {
+  if (IsMaximized() || IsIconized()) return;
+  const BorderHit hit = HitTest(event.GetPosition());
+  if (!IsEdge(hit)) return;
+  m_sizing = hit;
+  m_sizeStart = ClientToScreen(event.GetPosition());
+  const wxRect r = GetRect();
+  m_rectStart = {r.x, r.y, r.width, r.height};
+  CaptureMouse();
+}
+
+void CBorderlessFrame::OnLeftUp(wxMouseEvent&) {
+  if (HasCapture()) ReleaseMouse();
+  m_sizing = BorderHit::kNowhere;
+}
+
+void CBorderlessFrame::OnLeave(wxMouseEvent&) {
+  if (m_sizing == BorderHit::kNowhere) ShowCursorFor(BorderHit::kClient);
+}
+
+void CBorderlessFrame::OnCaptureLost(wxMouseCaptureLostEvent&) { m_sizing = BorderHit::kNowhere; }
+
+}  // namespace yul

@@ -1,0 +1,71 @@
+#pragma once
+// The drop-down list box that CKJCombo and CKJComboBox are: a box showing the
+// selected item and a list that opens under it, as high as the rectangle given
+// at creation (at least 100 pixels). The keys Up, Down, Page Up, Page Down,
+// Home and End and typed first letters change the selection; F4 or Alt+Down
+// opens and closes the list; Enter takes the highlighted item, Escape closes.
+// A change by the user sends wxEVT_COMBOBOX (the new index in GetInt) to the
+// parent; SetCurSel sends nothing.
+
+#include <vector>
+
+#include <wx/control.h>
+
+namespace yul {
+
+class CKJComboBase : public wxControl {
+ public:
+  static constexpr int kBoxHeight = 20;
+  static constexpr int kNoSelection = -1;
+
+  CKJComboBase();
+  ~CKJComboBase() override;
+
+  // The box is kBoxHeight high at the rectangle's top; the rectangle's
+  // height is the opened list's (at least 100 pixels). The style is the
+  // window style of the box.
+  bool Create(long style, const wxRect& rect, wxWindow* parent, int id);
+
+  int AddString(const wxString& text);
+  int InsertString(int index, const wxString& text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+  wxString GetLBText(int index) const;
+
+  int GetCurSel() const { return m_nCurSel; }
+  // Selects the item (-1 or an index out of range clears the selection) and
+  // returns it, or -1.
+  virtual int SetCurSel(int index);
+
+  int GetDroppedHeight() const { return m_nDropHeight; }
+  bool GetDroppedState() const;
+  void ShowDropDown(bool show = true);
+  // The opened list in screen coordinates (empty while it is closed).
+  wxRect GetDroppedControlRect() const;
+  int GetItemHeight() const;
+
+ protected:
+  // Paints the box (client area) into dc.
+  virtual void PaintBox(wxDC& dc, const wxRect& client) = 0;
+
+ private:
+  class DropList;
+  friend class DropList;
+
+  void OnPaint(wxPaintEvent&);
+  void OnLeftDown(wxMouseEvent&);
+  void OnKeyDown(wxKeyEvent&);
+  void OnChar(wxKeyEvent&);
+  void OnKillFocus(wxFocusEvent&);
+  void OnMouseWheel(wxMouseEvent&);
+  void SelectByUser(int index);
+  void ChooseFromList(int index);
+
+  std::vector<wxString> m_items;
+  int m_nCurSel = kNoSelection;
+  int m_nDropHeight = 100;
+  DropList* m_pList = nullptr;
+};
+
+}  // namespace yul

@@ -1,0 +1,151 @@
+#pragma once
+// The report list control: a custom-drawn list of rows and columns with a
+// record per row (user pointer and per-cell colours), column records that pin
+// columns against resizing, and a cell colour rule (cell, then row, then
+// column, then the list's defaults). Only the rows in view are painted, so
+// thousands of rows stay smooth. Subclasses paint their rows themselves by
+// overriding DrawItem.
+//
+// No sorting and no in-place editing: a header click changes nothing, a
+// double-click scrolls the cell fully into view, Tab (Shift+Tab) scrolls to
+// the last (first) cell and moves the focus on, and Delete deletes nothing.
+// UI thread only: workers hand their changes to the UI thread.
+//
+// Notifications to the parent: wxEVT_LIST_ITEM_SELECTED and
+// wxEVT_LIST_ITEM_DESELECTED when the selection changes,
+// EVT_LISTEX_CLICK and EVT_LISTEX_DBLCLK on clicks (GetIndex() -1 when no
+// row was hit), wxEVT_LIST_ITEM_ACTIVATED on a double-click or Enter on a row.
+
+#include <string>
+#include <string_view>
+
+#include <wx/listbase.h>
+#include <wx/window.h>
+
+#include "controls/list_model.h"
+#include "controls/msg_hook.h"
+#include "platform/core/window_message.h"
+#include "session/locks.h"
+
+namespace yul {
+
+wxDECLARE_EVENT(EVT_LISTEX_CLICK, wxListEvent);
+wxDECLARE_EVENT(EVT_LISTEX_DBLCLK, wxListEvent);
+
+class CListCtrlEx : public wxWindow, public IMessageTarget {
+ public:
+  using ColumnInfo = ListModel::ColumnInfo;
+  using ItemData = ListModel::ItemData;
+  using CellInfo = ListModel::CellInfo;
+  using Align = ListModel::Align;
+
+  enum ListStyle : long {
+    kNoHeader = 1,   // no column header
+    kGridLines = 2,  // lines between rows and columns
+  };
+
+  static constexpr int kDefaultRowHeight = 18;
+  static constexpr int kHeaderHeight = 20;
+
+  CListCtrlEx();
+  ~CListCtrlEx() override;
+
+  bool Create(wxWindow* parent, int id, const wxRect& rect, long listStyle = 0, long windowStyle = wxBORDER_SIMPLE);
+
+  // Columns.
+  int InsertColumn(int column, std::u16string_view title, Align align, int width);
+  int GetColumnCount() const { return m_model.GetColumnCount(); }
+  int GetColumnWidth(int column) const { return m_model.GetColumnWidth(column); }
+  bool SetColumnWidth(int column, int width);
+  Align GetColumnAlign(int column) const;
+
+  // Rows.
+  int InsertItem(int row, std::u16string_view text);
+  bool SetItemText(int row, int column, std::u16string_view text);
+  std::u16string GetItemText(int row, int column) const { return m_model.GetItemText(row, column); }
+  bool DeleteItem(int row);
+  void DeleteAllItems();
+  int GetItemCount() const { return m_model.GetItemCount(); }
+
+  // Row, cell and column records.
+  bool SetItemUserData(int row, void* user);
+  void* GetItemUserData(int row) const { return m_model.GetItemUserData(row); }
+  ItemData* GetItemData(int row) const { return m_model.GetItemData(row); }
+  int DeleteItemData(int row);
+  void DeleteAllItemData();
+  void SetColumnFixed(int column) { m_model.SetColumnFixed(column); }
+  ColumnInfo* FindColumnInfo(int column) const { return m_model.FindColumnInfo(column); }
+  CellInfo* FindCellInfo(int row, int column) const { return m_model.FindCellInfo(row, column); }
+  CellInfo* AddCellInfo(int row, int column) { return m_model.AddCellInfo(row, column); }
+  // Background white unless given, text the given colour.
+  bool SetCellColors(int row, int column, ColorRef text, ColorRef back = Rgb(255, 255, 255));
+  void SetDefaultColors(ColorRef back, ColorRef text);
+  // Added after the framework's operations; no list here appends rows itself.
+  virtual int OnAppendRow() { return 0; }
+
+  // Selection and view.
+  int GetSelectedItem() const { return m_model.GetSelection(); }
+  void SelectItem(int row);  // -1 clears; notifies when it changes
+  void EnsureVisible(int row);
+  void EnsureCellVisible(int row, int column);
+  int GetTopIndex() const { return m_nTopRow; }
+  int GetScrollX() const { return m_nScrollX; }
+  int GetCountPerPage() const;
+  wxRect GetItemRect(int row) const;
+  wxRect GetCellRect(int row, int column) const;
+  wxRect GetHeaderRect() const;
+  int HitTest(const wxPoint& point) const;  // the row, or -1
+  void RefreshItem(int row);
+  void SetRowHeight(int height);
+  int GetRowHeight() const { return m_nRowHeight; }
+  bool HasHeader() const { return (m_nListStyle & kNoHeader) == 0; }
+
+  // Paints the part `update` of the client area into `target`; the paint
+  // handler calls this, and so can a benchmark.
+  void PaintTo(wxDC& target, const wxRect& update);
+
+  // UM_END_EDIT passes through the list's lock.
+  void OnMessage(WindowMessage& message) override;
+
+  const ListModel& GetModel() const { return m_model; }
+
+ protected:
+  // One row over its rectangle (client coordinates). The default paints each
+  // cell in the colours of the cell rule, the selected row highlighted.
+  virtual void DrawItem(wxDC& dc, int row, const wxRect& rowRect);
+  virtual void DrawHeader(wxDC& dc, const wxRect& headerRect);
+  // The text of a cell inside `cell`, aligned like its column, one line,
+  // with an ellipsis when it does not fit; `padding` pixels off each side.
+  void DrawCellText(wxDC& dc, int row, int column, const wxRect& cell, int padding);
+  int RowsTop() const { return HasHeader() ? kHeaderHeight : 0; }
+
+ private:
+  void OnPaint(wxPaintEvent&);
+  void OnSize(wxSizeEvent&);
+  void OnScroll(wxScrollWinEvent&);
+  void OnWheel(wxMouseEvent&);
+  void OnLeftDown(wxMouseEvent&);
+  void OnLeftDClick(wxMouseEvent&);
+  void OnMotion(wxMouseEvent&);
+  void OnLeftUp(wxMouseEvent&);
+  void OnCaptureLost(wxMouseCaptureLostEvent&);
+  void OnKeyDown(wxKeyEvent&);
+  void UpdateScrollbars();
+  void ScrollTo(int topRow, int scrollX);
+  void Notify(const wxEventType& type, int row);
+  // The column whose right edge divider is at x in the header, or -1.
+  int HeaderDividerAt(int x) const;
+
+  CCriticalSection m_lock;
+  ListModel m_model;
+  CMsgHook m_hook;
+  long m_nListStyle = 0;
+  int m_nRowHeight = kDefaultRowHeight;
+  int m_nTopRow = 0;
+  int m_nScrollX = 0;
+  int m_nResizeColumn = -1;  // a header divider being dragged
+  int m_nResizeStartX = 0;
+  int m_nResizeStartWidth = 0;
+};
+
+}  // namespace yul

@@ -1,0 +1,207 @@
+#include "controls/list_model.h"
+
+#include <algorithm>
+
+namespace yul {
+
+int ListModel::InsertColumn(int column, std::u16string title, Align align, int width) {
+  column = std::clamp(column, 0, GetColumnCount());
+  columns_.insert(columns_.begin() + column, Column{std::move(title), align, std::max(0, width)});
+  for (Row& r : rows_) r.texts.insert(r.texts.begin() + column, std::u16string());
+  return column;
+}
+
+const ListModel::Column* ListModel::GetColumn(int column) const {
+  if (column < 0 || column >= GetColumnCount()) return nullptr;
+  return &columns_[column];
+}
+
+bool ListModel::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  columns_[column].width = std::max(0, width);
+  return true;
+}
+
+int ListModel::GetColumnWidth(int column) const {
+  const Column* c = GetColumn(column);
+  return c != nullptr ? c->width : 0;
+}
+
+int ListModel::ColumnLeft(int column) const {
+  int x = 0;
+  for (int i = 0; i < column && i < GetColumnCount(); ++i) x += columns_[i].width;
+  return x;
+}
+
+int ListModel::TotalWidth() const { return ColumnLeft(GetColumnCount()); }
+
+int ListModel::ColumnAt(int x) const {
+  if (x < 0) return -1;
+  int left = 0;
+  for (int i = 0; i < GetColumnCount(); ++i) {
+    if (x < left + columns_[i].width) return i;
+    left += columns_[i].width;
+  }
+  return -1;
+}
+
+int ListModel::InsertItem(int row, std::u16string text) {
+  row = std::clamp(row, 0, GetItemCount());
+  Row r;
+  r.texts.resize(std::max(1, GetColumnCount()));
+  r.texts[0] = std::move(text);
+  rows_.insert(rows_.begin() + row, std::move(r));
+  if (selection_ >= row) ++selection_;
+  return row;
+}
+
+bool ListModel::DeleteItem(int row) {
+  if (!IsValidRow(row)) return false;
+  rows_.erase(rows_.begin() + row);
+  if (selection_ == row) {
+    selection_ = -1;
+  } else if (selection_ > row) {
+    --selection_;
+  }
+  return true;
+}
+
+void ListModel::DeleteAllItems() {
+  rows_.clear();
+  selection_ = -1;
+}
+
+bool ListModel::SetItemText(int row, int column, std::u16string text) {
+  if (!IsValidRow(row) || column < 0 || column >= std::max(1, GetColumnCount())) return false;
+  auto& texts = rows_[row].texts;
+  if (static_cast<int>(texts.size()) <= column) texts.resize(column + 1);
+  texts[column] = std::move(text);
+  return true;
+}
+
+std::u16string ListModel::GetItemText(int row, int column) const {
+  if (!IsValidRow(row) || column < 0) return {};
+  const auto& texts = rows_[row].texts;
+  return column < static_cast<int>(texts.size()) ? texts[column] : std::u16string();
+}
+
+bool ListModel::SetItemUserData(int row, void* user) {
+  if (!IsValidRow(row)) return false;
+  Row& r = rows_[row];
+  if (r.data != nullptr) {
+    r.data->user = user;  // the cell colours stay
+    return true;
+  }
+  auto record = std::make_unique<ItemData>();
+  record->user = user;
+  r.data = record.get();
+  records_.push_back(std::move(record));
+  return true;
+}
+
+void* ListModel::GetItemUserData(int row) const {
+  ItemData* d = GetItemData(row);
+  return d != nullptr ? d->user : nullptr;
+}
+
+ListModel::ItemData* ListModel::GetItemData(int row) const { return IsValidRow(row) ? rows_[row].data : nullptr; }
+
+int ListModel::DeleteItemData(int row) {
+  // A row index equal to the row count names no row: refused like any other
+  // index out of range.
+  if (!IsValidRow(row)) return 0;
+  Row& r = rows_[row];
+  if (r.data != nullptr) {
+    auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == r.data; });
+    r.data = nullptr;
+    if (it != records_.end()) records_.erase(it);
+  }
+  return 1;
+}
+
+void ListModel::DeleteAllItemData() {
+  for (Row& r : rows_) r.data = nullptr;
+  records_.clear();
+}
+
+void ListModel::SetColumnFixed(int column) {
+  ColumnInfo* info = FindColumnInfo(column);
+  if (info == nullptr) {
+    auto created = std::make_unique<ColumnInfo>();
+    created->column = column;
+    info = created.get();
+    columnInfos_.push_back(std::move(created));
+  }
+  info->fixed = 1;
+}
+
+ListModel::ColumnInfo* ListModel::FindColumnInfo(int column) const {
+  for (const auto& c : columnInfos_) {
+    if (c->column == column) return c.get();
+  }
+  return nullptr;
+}
+
+bool ListModel::CanResizeColumn(int column) const {
+  if (column < 0) return true;
+  const ColumnInfo* info = FindColumnInfo(column);
+  return info == nullptr || info->fixed != 1;
+}
+
+ListModel::CellInfo* ListModel::FindCellInfo(int row, int column) const {
+  const ItemData* d = GetItemData(row);
+  if (d == nullptr) return nullptr;
+  for (const auto& c : d->cells) {
+    if (c->column == column) return c.get();
+  }
+  return nullptr;
+}
+
+ListModel::CellInfo* ListModel::AddCellInfo(int row, int column) {
+  if (!IsValidRow(row) || column < 0 || column >= GetColumnCount()) return nullptr;
+  if (CellInfo* existing = FindCellInfo(row, column)) return existing;
+  if (rows_[row].data == nullptr) SetItemUserData(row, nullptr);
+  auto cell = std::make_unique<CellInfo>();
+  cell->column = column;
+  CellInfo* result = cell.get();
+  rows_[row].data->cells.push_back(std::move(cell));
+  return result;
+}
+
+bool ListModel::SetCellColors(int row, int column, ColorRef text, ColorRef back) {
+  CellInfo* cell = AddCellInfo(row, column);
+  if (cell == nullptr) return false;
+  cell->back = back;
+  cell->text = text;
+  return true;
+}
+
+ListModel::CellColors ListModel::ResolveCellColors(int row, int column) const {
+  ColorRef back = kNoColor, text = kNoColor;
+  bool found = false;
+  auto take = [&](ColorRef b, ColorRef t) {
+    if (found || (b == kNoColor && t == kNoColor)) return;
+    back = b;
+    text = t;
+    found = true;
+  };
+  if (const CellInfo* cell = FindCellInfo(row, column)) take(cell->back, cell->text);
+  if (const ItemData* record = GetItemData(row)) take(record->back, record->text);
+  if (const ColumnInfo* info = FindColumnInfo(column)) take(info->back, info->text);
+  if (back == kNoColor) back = defaultBack;
+  if (text == kNoColor) text = defaultText;
+  CellColors result;
+  result.back = back;
+  result.text = text;
+  result.set = back != kNoColor || text != kNoColor;
+  return result;
+}
+
+bool ListModel::SetSelection(int row) {
+  if (!IsValidRow(row)) row = -1;
+  if (row == selection_) return false;
+  selection_ = row;
+  return true;
+}
+
+}  // namespace yul

@@ -1,0 +1,122 @@
+#include "controls/my_title_bar.h"
+
+#include <wx/brush.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+
+#include "controls/caption_layout.h"
+#include "platform/ui/memory_dc.h"
+#include "platform/ui/resource_images.h"
+#include "resources/resource_ids.h"
+
+namespace yul {
+
+namespace {
+const wxColour kCaption(58, 58, 58);
+}  // namespace
+
+bool CMyTitleBar::Create(wxTopLevelWindow* owner, int id, int height) {
+  m_pOwner = owner;
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  if (!wxWindow::Create(owner, id, wxPoint(0, 0), wxSize(owner->GetClientSize().x, height), wxBORDER_NONE))
+    return false;
+  SetBackgroundColour(kCaption);
+  m_bmpLogo = LoadResourceBitmap(res::IDB_LOGO);
+
+  m_btnClose.SetHoverImage(true);
+  m_btnClose.Create("EXIT", 0, wxRect(1254, 3, 20, 16), this, kCloseId);
+  m_btnClose.SetBitmap(res::IDB_CAPTION_CLOSE);
+  const int closeWidth = m_btnClose.GetImageWidth();
+
+  m_btnMax.SetHoverImage(true);
+  m_btnMax.SetMode(BitButtonLogic::kToggle);
+  m_btnMax.SetOnBitmapId(res::IDB_CAPTION_RESTORE);
+  m_btnMax.Create("MAX", 0, wxRect(1254 - closeWidth - 3, 3, 20, 16), this, kMaximiseId);
+  m_btnMax.SetBitmap(res::IDB_CAPTION_MAXIMISE);
+
+  m_btnMin.SetHoverImage(true);
+  m_btnMin.Create("MIN", 0, wxRect(1254 - closeWidth - 3 - m_btnMax.GetImageWidth() - 3, 3, 20, 16), this,
+                  kMinimiseId);
+  m_btnMin.SetBitmap(res::IDB_CAPTION_MINIMISE);
+
+  Bind(wxEVT_PAINT, &CMyTitleBar::OnPaint, this);
+  Bind(wxEVT_SIZE, &CMyTitleBar::OnSize, this);
+  Bind(wxEVT_LEFT_DOWN, &CMyTitleBar::OnLeftDown, this);
+  // wx reports the second press of a quick double click only as a double click.
+  Bind(wxEVT_LEFT_DCLICK, &CMyTitleBar::OnLeftDown, this);
+  Bind(wxEVT_MOTION, &CMyTitleBar::OnMotion, this);
+  Bind(wxEVT_LEFT_UP, &CMyTitleBar::OnLeftUp, this);
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMyTitleBar::OnCaptureLost, this);
+  Bind(wxEVT_BUTTON, &CMyTitleBar::OnButton, this);
+  LayoutButtons();
+  return true;
+}
+
+void CMyTitleBar::LayoutButtons() {
+  const CaptionButtons b = LayoutCaptionButtons(GetClientSize().x, m_btnClose.GetImageWidth(),
+                                                m_btnMax.GetImageWidth(), m_btnMin.GetImageWidth(),
+                                                m_btnClose.GetImageHeight());
+  auto place = [](CBitButton& button, const Rect& r) { button.SetSize(r.left, r.top, r.Width(), r.Height()); };
+  place(m_btnClose, b.close);
+  place(m_btnMax, b.maximise);
+  place(m_btnMin, b.minimise);
+}
+
+void CMyTitleBar::OnSize(wxSizeEvent& event) {
+  if (IsShown()) LayoutButtons();
+  Refresh(false);
+  event.Skip();
+}
+
+void CMyTitleBar::OnPaint(wxPaintEvent&) {
+  wxPaintDC target(this);
+  CMemoryDC dc(target, wxRect(GetClientSize()));
+  dc.SetBackground(wxBrush(kCaption));
+  dc.Clear();
+  if (m_bmpLogo.IsOk()) {
+    wxMemoryDC logo(m_bmpLogo);
+    dc.Blit(3, 3, 82, 15, &logo, 0, 0);
+  }
+}
+
+// Dragging the bar moves the frame, as its caption would.
+void CMyTitleBar::OnLeftDown(wxMouseEvent& event) {
+  if (m_pOwner->IsMaximized()) return;
+  m_bMoving = true;
+  m_moveStart = ClientToScreen(event.GetPosition());
+  m_ownerStart = m_pOwner->GetPosition();
+  CaptureMouse();
+}
+
+void CMyTitleBar::OnMotion(wxMouseEvent& event) {
+  if (!m_bMoving) return;
+  m_pOwner->Move(m_ownerStart + (ClientToScreen(event.GetPosition()) - m_moveStart));
+}
+
+void CMyTitleBar::OnLeftUp(wxMouseEvent&) {
+  if (HasCapture()) ReleaseMouse();
+  m_bMoving = false;
+}
+
+void CMyTitleBar::OnCaptureLost(wxMouseCaptureLostEvent&) { m_bMoving = false; }
+
+void CMyTitleBar::OnButton(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case kCloseId: {
+      wxTopLevelWindow* owner = m_pOwner;
+      owner->CallAfter([owner] { owner->Close(); });
+      break;
+    }
+    case kMaximiseId:
+      // The toggle state has already flipped: on maximises, off restores.
+      m_pOwner->Maximize(m_btnMax.GetToggleState() == 1);
+      break;
+    case kMinimiseId:
+      m_pOwner->Iconize(true);
+      break;
+    default:
+      event.Skip();
+  }
+}
+
+}  // namespace yul

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "controls/button_look.h"
+#include "controls/caption_layout.h"
+#include "controls/combo_logic.h"
+#include "controls/splitter_layout.h"
+#include "controls/tip_text.h"
+
+namespace yul {
+namespace {
+
+TEST(SplitterLayoutTest, ClampKeepsEveryPaneItsMinimum) {
+  SplitterGeometry v{true, 3, {0, 0, 400, 300}, 10};
+  SplitterGeometry h{false, 1, {5, 20, 405, 320}, 10};
+  struct Case {
+    const SplitterGeometry* g;
+    int requested;
+    int expected;
+  } cases[] = {
+      {&v, 200, 200}, {&v, 10, 10},  {&v, 9, 10},   {&v, -50, 10},  {&v, 387, 387},
+      {&v, 388, 387}, {&v, 400, 387}, {&v, 900, 387}, {&h, 100, 100}, {&h, 0, 30},
+      {&h, 309, 309}, {&h, 310, 309}, {&h, 320, 309},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClampBarPosition(*c.g, c.requested), c.expected) << c.requested;
+
+  SplitterGeometry tiny{true, 3, {0, 0, 15, 100}, 10};  // no room for both minimums
+  EXPECT_EQ(ClampBarPosition(tiny, 0), 6);
+  EXPECT_EQ(ClampBarPosition(tiny, 14), 6);
+}
+
+TEST(SplitterLayoutTest, PaneRectanglesMeetTheBarsEdges) {
+  SplitterGeometry v{true, 3, {0, 0, 400, 300}, 10};
+  const Rect bar = BarRect(v, 150);
+  EXPECT_EQ(bar, (Rect{150, 0, 153, 300}));  // a vertical bar keeps its top
+  EXPECT_EQ(FirstPaneRect(v, bar), (Rect{0, 0, 150, 300}));
+  EXPECT_EQ(SecondPaneRect(v, bar), (Rect{153, 0, 400, 300}));
+  EXPECT_DOUBLE_EQ(BarRatio(v, bar), 150.0 / 400);
+
+  SplitterGeometry h{false, 1, {5, 20, 405, 320}, 10};
+  const Rect hbar = BarRect(h, 200);
+  EXPECT_EQ(hbar, (Rect{5, 200, 405, 201}));  // a horizontal bar keeps its left
+  EXPECT_EQ(FirstPaneRect(h, hbar), (Rect{5, 20, 405, 200}));
+  EXPECT_EQ(SecondPaneRect(h, hbar), (Rect{5, 201, 405, 320}));
+  EXPECT_DOUBLE_EQ(BarRatio(h, hbar), 200.0 / 300);
+  EXPECT_EQ(BarRatio(SplitterGeometry{true, 1, {}, 10}, hbar), -1.0);
+}
+
+TEST(CaptionLayoutTest, ButtonsAreLaidOutFromTheRightEdge) {
+  struct Case {
+    int width;
+    int close, maximise, minimise;
+  } cases[] = {{800, 780, 760, 740}, {1274, 1254, 1234, 1214}, {50, 30, 10, -10}};
+  for (const auto& c : cases) {
+    const CaptionButtons b = LayoutCaptionButtons(c.width, 17, 17, 17, 16);
+    EXPECT_EQ(b.close, (Rect{c.close, 3, c.close + 20, 19}));
+    EXPECT_EQ(b.maximise, (Rect{c.maximise, 3, c.maximise + 20, 19}));
+    EXPECT_EQ(b.minimise, (Rect{c.minimise, 3, c.minimise + 20, 19}));
+  }
+}
+
+TEST(ButtonLookTest, MovingAverageTickOnA13PixelSwitch) {
+  const CheckMark m = MACheckMark({0, 0, 13, 13});
+  EXPECT_EQ(m.penWidth, 2);
+  EXPECT_EQ(m.first, (Segment{2, 5, 6, 9}));
+  EXPECT_EQ(m.second, (Segment{6, 7, 11, 2}));
+}
+
+TEST(ButtonLookTest, RoundButtonColoursByCheckState) {
+  const RoundButtonColors c;
+  const auto off = RoundButtonLookFor(c, false);
+  EXPECT_TRUE(off.fillRect);
+  EXPECT_EQ(off.face, Rgb(238, 227, 197));
+  EXPECT_EQ(off.border, Rgb(238, 227, 197));
+  const auto on = RoundButtonLookFor(c, true);
+  EXPECT_FALSE(on.fillRect);
+  EXPECT_EQ(on.face, Rgb(217, 198, 158));
+  EXPECT_EQ(on.border, Rgb(161, 131, 77));
+  EXPECT_EQ(on.text, Rgb(50, 50, 50));
+}
+
+TEST(ComboLogicTest, DropHeightIsAtLeast100) {
+  EXPECT_EQ(ComboDropHeight(20), 100);
+  EXPECT_EQ(ComboDropHeight(100), 100);
+  EXPECT_EQ(ComboDropHeight(250), 250);
+  EXPECT_EQ(ComboListHeight(100, 20, 16), 100);
+  EXPECT_EQ(ComboListHeight(100, 3, 16), 50);
+  EXPECT_EQ(ComboListHeight(100, 0, 16), 18);
+}
+
+TEST(ComboLogicTest, KeysMoveTheSelection) {
+  struct Case {
+    ComboKey key;
+    int current;
+    int expected;
+  } cases[] = {
+      {ComboKey::kDown, -1, 0},    {ComboKey::kDown, 2, 3},     {ComboKey::kDown, 5, 5},
+      {ComboKey::kUp, -1, 0},      {ComboKey::kUp, 3, 2},       {ComboKey::kUp, 0, 0},
+      {ComboKey::kPageDown, 0, 4}, {ComboKey::kPageDown, 3, 5}, {ComboKey::kPageUp, 5, 1},
+      {ComboKey::kPageUp, 2, 0},   {ComboKey::kHome, 4, 0},     {ComboKey::kEnd, -1, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComboKeyTarget(c.key, c.current, 6, 4), c.expected);
+  EXPECT_EQ(ComboKeyTarget(ComboKey::kDown, -1, 0, 4), -1);
+}
+
+TEST(ComboLogicTest, TypingFindsTheNextItemWithThatFirstCharacter) {
+  const char32_t first[] = {U'1', U'3', U'5', U'1', U'3'};
+  auto at = [&](int i) { return first[i]; };
+  EXPECT_EQ(ComboFindByFirstChar(-1, 5, U'3', at), 1);
+  EXPECT_EQ(ComboFindByFirstChar(1, 5, U'3', at), 4);
+  EXPECT_EQ(ComboFindByFirstChar(4, 5, U'3', at), 1);
+  EXPECT_EQ(ComboFindByFirstChar(0, 5, U'9', at), -1);
+}
+
+TEST(TipTextTest, LinesBreakOnlyAtLineBreaks) {
+  EXPECT_EQ(SplitTipLines(u"a long single line"), (std::vector<std::u16string>{u"a long single line"}));
+  EXPECT_EQ(SplitTipLines(u"일자: 20261215\r\n시가: 1,000\n고가\r저가"),
+            (std::vector<std::u16string>{u"일자: 20261215", u"시가: 1,000", u"고가", u"저가"}));
+  EXPECT_EQ(SplitTipLines(u""), (std::vector<std::u16string>{u""}));
+}
+
+}  // namespace
+}  // namespace yul
