@@ -1,0 +1,343 @@
+"""The data server of the local test peer: the one TCP session of the client.
+
+Standard library only. Every message is one packet text in UTF-8 followed by
+one NUL byte. The server accepts a connection, checks the opening packet
+(exactly <PKT><GBN>1</GBN><ID>id</ID><VER>2</VER></PKT>), answers code 1
+(server time, market state, groups, alarms, closing list and the encoded
+memo), then sends the encoded stock master (3002) and the business dates
+(3012). It answers scan requests (3014, each search kind) with one result
+packet per stock and the end marker, stock selections (3003) with the
+snapshot, chart requests (3011) with encoded candles, and streams real-time
+pushes (2002) at a chosen rate.
+
+Misbehaviour, on chosen connections (numbered from 1):
+  close-mid-packet   after the login answers, half a packet, then the close
+  garbage            after the login answers, 4 KiB of random bytes closed by
+                     a packet end (one junk packet; the stream goes on)
+  huge               after the login answers, one packet of 17 MiB
+  stall              read the opening packet and never answer
+  refuse             answer code 1 with RTN "NO"
+"""
+
+import base64
+import random
+import re
+import socket
+import threading
+import time
+import zlib
+
+import market as market_mod
+
+OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
+MODES = ("close-mid-packet", "garbage", "huge", "stall", "refuse")
+PUSH_KINDS = ("cprc", "hoga", "jisu", "jif")
+SEOUL = 9 * 3600
+
+
+def encode(text):
+    """The server's payload encoding: base64 of zlib-deflated UTF-8."""
+    return base64.b64encode(zlib.compress(text.encode("utf-8"))).decode("ascii")
+
+
+def packet(code, *pairs):
+    body = "".join("<%s>%s</%s>" % (t, v, t) for t, v in pairs)
+    return "<PKT><GBN>%d</GBN>%s</PKT>" % (code, body)
+
+
+def wire(text):
+    return text.encode("utf-8") + b"\0"
+
+
+def value(text, tag, default=""):
+    a = text.find("<%s>" % tag)
+    if a < 0:
+        return default
+    start = a + len(tag) + 2
+    b = text.find("</%s>" % tag)
+    if b < 0:
+        return default
+    return text[start:b] if b >= start else ""
+
+
+def int_value(text, tag, default=0):
+    m = re.match(r"\s*([+-]?\d+)", value(text, tag, str(default)).replace(",", ""))
+    return int(m.group(1)) if m else 0
+
+
+class Options:
+    def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
+                 push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False):
+        self.seed = seed
+        self.stocks = stocks
+        self.date = date
+        self.push_rate = push_rate  # pushes per second; < 0: as fast as possible
+        self.push_count = push_count  # 0: no limit
+        self.push_kinds = tuple(push_kinds)
+        self.misbehave = misbehave
+        self.misbehave_on = tuple(misbehave_on)
+        self.verbose = verbose
+
+
+def seoul_now():
+    return time.gmtime(time.time() + SEOUL)
+
+
+class Session:
+    def __init__(self, server, conn, number):
+        self.server = server
+        self.conn = conn
+        self.number = number
+        self.opts = server.opts
+        self.market = server.market
+        self.wlock = threading.Lock()
+        self.alive = True
+        self.selected = None
+        self.last_scan = []
+        self.mode = self.opts.misbehave if number in self.opts.misbehave_on else None
+        self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0}
+        self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
+
+    # --- plumbing ---
+
+    def send(self, data):
+        with self.wlock:
+            try:
+                self.conn.sendall(data)
+            except OSError:
+                self.alive = False
+                raise
+
+    def packets(self):
+        buf = b""
+        while self.alive:
+            try:
+                chunk = self.conn.recv(65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            buf += chunk
+            while b"\0" in buf:
+                raw, buf = buf.split(b"\0", 1)
+                if raw:
+                    yield raw
+
+    def stamp(self, t=None):
+        t = t or seoul_now()
+        return "%s%s" % (self.market.date, time.strftime("%H%M%S", t))
+
+    def hhmmss(self):
+        return int(time.strftime("%H%M%S", seoul_now()))
+
+    # --- the session ---
+
+    def run(self):
+        try:
+            self._run()
+        except OSError:
+            pass
+        finally:
+            self.alive = False
+            try:
+                self.conn.close()
+            except OSError:
+                pass
+
+    def _run(self):
+        it = self.packets()
+        first = next(it, None)
+        if first is None:
+            return
+        self.log["opening"] = first.decode("utf-8", "replace")
+        m = OPENING.match(self.log["opening"])
+        if self.mode == "stall":
+            for _ in it:
+                pass
+            return
+        if not m or not m.group(1) or self.mode == "refuse":
+            self.send(wire(packet(1, ("RTN", "NO"))))
+            return
+        self.send_login()
+        if self.mode == "close-mid-packet":
+            data = wire(self.result_packet(self.market.stocks[0], 3007))
+            self.send(data[: len(data) // 2])
+            self.conn.shutdown(socket.SHUT_RDWR)
+            return
+        if self.mode == "garbage":
+            self.send(bytes(self.rng.randrange(256) for _ in range(4096)) + b"</PKT>\0")
+        if self.mode == "huge":
+            self.send(wire(packet(3002, ("DATA", "x" * (17 << 20)))))
+        if self.opts.push_rate != 0:
+            threading.Thread(target=self.push_loop, daemon=True).start()
+        for raw in it:
+            self.handle(raw.decode("utf-8", "replace"))
+
+    def send_login(self):
+        v = self.market.login_values()
+        self.send(wire(packet(
+            1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", v["JIF"]), ("MYS", v["MYS"]),
+            ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
+        self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
+        self.send(wire(packet(3012, ("DATA", self.market.dates_text()))))
+
+    def handle(self, text):
+        code = int_value(text, "GBN")
+        self.log["requests"].append(text)
+        if self.opts.verbose:
+            print("peer data: %s" % text[:200], flush=True)
+        if code == 3014:
+            self.answer_scan(text)
+        elif code == 3003:
+            self.answer_snapshot(text)
+        elif code == 3011:
+            self.answer_chart(text)
+
+    # --- answers ---
+
+    def result_packet(self, s, kind, stamp=None):
+        mk = self.market
+        capture = market_mod.align(s.base + s.step() * self.rng.randrange(-5, 6), s.market, s.etf)
+        stamp = stamp or self.stamp()
+        return packet(
+            kind, ("SHCODE", s.code), ("HNAME", s.name), ("MARKET", s.market),
+            ("CPKT", s.quote_line(self.hhmmss())), ("DT", stamp), ("PRC", capture),
+            ("YUL_YMD", mk.heat(s)), ("REGDT", stamp[:8]), ("ST_YMD", mk.business_dates[5]),
+            ("ED_YMD", mk.business_dates[0]), ("SOC", self.rng.randrange(0, 3)), ("DAY50", mk.daily_lines(s)),
+            ("BTOT", self.rng.randrange(1000, 900000)), ("STOT", self.rng.randrange(1000, 900000)))
+
+    def answer_scan(self, text):
+        kind = int_value(text, "IDX")
+        htime = value(text, "HTIME")
+        stamp = htime if (kind == 3016 and len(htime) >= 12) else self.stamp()
+        found = self.market.scan(kind, int_value(text, "MARKET"), htime)
+        self.last_scan = found
+        out = [wire(self.result_packet(s, kind, stamp)) for s in found]
+        out.append(wire(packet(3014, ("END", 1), ("DT", stamp))))
+        self.send(b"".join(out))
+
+    def answer_snapshot(self, text):
+        s = self.market.by_code.get(value(text, "SHCODE"))
+        if s is None:
+            return
+        self.selected = s
+        t = self.hhmmss()
+        trades = "\n".join(s.quote_line(t, self.rng.randrange(1, 300), self.rng.choice("+-")) for _ in range(20))
+        self.send(wire(packet(
+            3003, ("SHCODE", s.code), ("CPKT", s.quote_line(t)), ("HMAP", self.market.history_lines(s, self.rng)),
+            ("HPKT", s.book_line(t, self.rng)), ("CMAP", trades))))
+
+    def answer_chart(self, text):
+        s = self.market.by_code.get(value(text, "STKCD"))
+        if s is None:
+            return
+        period = value(text, "TM", "D")
+        count = max(1, min(int_value(text, "CNT", 400) or 400, 2000))
+        self.send(wire(packet(
+            3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
+            ("DATA", encode(self.market.chart_lines(s, period, count))), ("CPKT", s.quote_line(self.hhmmss())))))
+
+    # --- real-time pushes ---
+
+    def one_push(self):
+        mk = self.market
+        kinds = self.opts.push_kinds
+        kind = self.rng.choice(kinds)
+        if kind == "hoga" and self.selected is None:
+            kind = "cprc" if "cprc" in kinds else kind
+        t = self.hhmmss()
+        if kind == "hoga" and self.selected is not None:
+            s = self.selected
+            return packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))
+        if kind == "jisu":
+            code = self.rng.choice(sorted(mk.indices))
+            return packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))
+        if kind == "jif":
+            return packet(2002, ("RES", "JIF"), ("DATA", "1|21"))
+        pool = self.last_scan if self.last_scan and self.rng.random() < 0.7 else mk.stocks
+        if self.selected is not None and self.rng.random() < 0.2:
+            s = self.selected
+        else:
+            s = self.rng.choice(pool)
+        vol = mk.move(s)
+        return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", s.quote_line(t, vol, self.rng.choice("+-"))),
+                      ("BTOT", self.rng.randrange(1000, 900000)), ("STOT", self.rng.randrange(1000, 900000)))
+
+    def push_loop(self):
+        limit = self.opts.push_count
+        sent = 0
+        try:
+            if self.opts.push_rate < 0:
+                # As fast as possible: a pool made once, sent in large writes.
+                pool = [wire(self.one_push()) for _ in range(4096)]
+                while self.alive and (limit == 0 or sent < limit):
+                    n = len(pool) if limit == 0 else min(len(pool), limit - sent)
+                    self.send(b"".join(pool[:n]))
+                    sent += n
+                    self.log["pushes"] = sent
+                return
+            period = 0.01
+            due = 0.0
+            minute = None
+            next_at = time.monotonic()
+            while self.alive and (limit == 0 or sent < limit):
+                due += self.opts.push_rate * period
+                n = int(due)
+                due -= n
+                if limit:
+                    n = min(n, limit - sent)
+                out = [wire(self.one_push()) for _ in range(n)]
+                now_min = time.strftime("%H%M", seoul_now())
+                if now_min != minute:
+                    if minute is not None:
+                        stamp = self.stamp()
+                        out.append(wire(packet(999, ("EVT", "MINUTE"), ("DT", stamp), ("SVRTIME", stamp))))
+                    minute = now_min
+                if out:
+                    self.send(b"".join(out))
+                sent += n
+                self.log["pushes"] = sent
+                next_at += period
+                time.sleep(max(0.0, next_at - time.monotonic()))
+        except OSError:
+            pass
+
+
+class DataServer:
+    def __init__(self, opts, port=0):
+        self.opts = opts
+        date = opts.date or time.strftime("%Y%m%d", seoul_now())
+        self.market = market_mod.Market(opts.seed, opts.stocks, date)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(("127.0.0.1", port))
+        self.sock.listen(16)
+        self.port = self.sock.getsockname()[1]
+        self.sessions = []
+        self.lock = threading.Lock()
+
+    def serve_forever(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            with self.lock:
+                session = Session(self, conn, len(self.sessions) + 1)
+                self.sessions.append(session)
+            threading.Thread(target=session.run, daemon=True).start()
+
+    def start(self):
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+        return self
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+    def log(self):
+        with self.lock:
+            return [s.log for s in self.sessions]

@@ -1,0 +1,286 @@
+"""A seeded market for the local test peer: a few hundred stocks with Korean
+names, their prices, quotes, order books, candles, scans, groups, alarms and
+memos. The same seed and date give the same market.
+
+Standard library only. All texts are the wire's own line formats:
+  quote line (26 fields, "|"):  time|sign|change|rate|price|t5|open|t7|high|t9|low|
+                                side|tickvol|dayvol|v14|sellvol|v16|buyvol|v18|v19|v20|
+                                bestask|bestbid|t23|v24|code
+  book line:                    time|ask1|bid1|askq1|bidq1|...|ask10|bid10|askq10|bidq10|totask|totbid|0
+  history line (HMAP):          YYYYMMDDhhmmss|price|bidqty|askqty
+  daily line (DAY50):           date|open|high|low|close|volume, newest first
+  chart line (3011 DATA):       date|time|open|high|low|close|volume, newest first
+"""
+
+import random
+import threading
+
+PREFIXES = ["삼성", "현대", "엘지", "에스케이", "한화", "롯데", "카카오", "네이버", "셀트", "포스코",
+            "대한", "한국", "동아", "신한", "우리", "하나", "케이", "제일", "태양", "미래", "동양", "서울"]
+SUFFIXES = ["전자", "화학", "바이오", "제약", "건설", "중공업", "증권", "금융", "모터스", "에너지",
+            "반도체", "소재", "통신", "푸드", "게임즈", "엔터", "로직스", "텍", "시스템", "물산"]
+ETF_NAMES = ["KODEX 200", "TIGER 코스닥150", "KBSTAR 반도체", "ARIRANG 고배당"]
+
+# Memo texts with single "$" and "@" inside: only "$@$" separates entries.
+MEMO_TEXTS = ["목표가 $52,000 @ 3분기 실적", "user@example 메모", "단타 주의", "배당 $ 기대", "신고가 돌파 @ 거래량"]
+
+
+def tick_size(price, market, etf=False):
+    """The exchange's price step (market 1 KOSPI, 2 KOSDAQ, ETFs 5)."""
+    if etf or market not in (1, 2):
+        return 5
+    if price < 1000:
+        return 1
+    if price < 5000:
+        return 5
+    if price < 10000:
+        return 10
+    if price < 50000:
+        return 50
+    if price < 100000:
+        return 100
+    if market == 2:
+        return 100
+    return 500 if price < 500000 else 1000
+
+
+def align(price, market, etf=False):
+    step = tick_size(price, market, etf)
+    return max(step, price // step * step)
+
+
+def weekdays_before(ymd, count):
+    """`count` weekdays ending at `ymd` (YYYYMMDD), newest first."""
+    import datetime
+    d = datetime.date(int(ymd[:4]), int(ymd[4:6]), int(ymd[6:8]))
+    out = []
+    while len(out) < count:
+        if d.weekday() < 5:
+            out.append(d.strftime("%Y%m%d"))
+        d -= datetime.timedelta(days=1)
+    return out
+
+
+class Stock:
+    def __init__(self, code, name, market, etf, base, rng):
+        self.code = code
+        self.name = name
+        self.market = market
+        self.etf = etf
+        self.base = base  # previous close (KPRC)
+        self.up_limit = align(base * 13 // 10, market, etf)
+        self.down_limit = align(base * 7 // 10, market, etf)
+        self.price = base
+        self.open = base
+        self.high = base
+        self.low = base
+        self.day_volume = rng.randrange(10000, 5000000)
+        self.sell_volume = rng.randrange(1000, 100000)
+        self.buy_volume = rng.randrange(1000, 100000)
+        self.per = round(rng.uniform(3, 40), 2)
+        self.pbr = round(rng.uniform(0.3, 5), 2)
+        self.roe = round(rng.uniform(-5, 25), 2)
+        self.prev_volume = rng.randrange(10000, 5000000)
+
+    def step(self):
+        return tick_size(self.price, self.market, self.etf)
+
+    def sign_change(self):
+        change = self.price - self.base
+        if self.price >= self.up_limit:
+            sign = 1
+        elif self.price <= self.down_limit:
+            sign = 4
+        elif change > 0:
+            sign = 2
+        elif change < 0:
+            sign = 5
+        else:
+            sign = 3
+        return sign, change
+
+    def quote_line(self, hhmmss, tick_volume=0, side="+"):
+        sign, change = self.sign_change()
+        rate = change * 100.0 / self.base if self.base else 0.0
+        step = self.step()
+        fields = [
+            "%06d" % hhmmss, sign, change, "%.2f" % rate, self.price, "", self.open, "", self.high, "",
+            self.low, side, tick_volume, self.day_volume, 0, self.sell_volume, 0, self.buy_volume, 0,
+            "0.0", 0, self.price + step, self.price, "", 0, self.code,
+        ]
+        return "|".join(str(f) for f in fields)
+
+    def book_line(self, hhmmss, rng):
+        step = self.step()
+        fields = ["%06d" % hhmmss]
+        tot_ask = tot_bid = 0
+        for k in range(10):
+            ask = self.price + step * (k + 1)
+            bid = self.price - step * k
+            askq = rng.randrange(100, 20000)
+            bidq = rng.randrange(100, 20000) if bid > 0 else 0
+            tot_ask += askq
+            tot_bid += bidq
+            fields += [ask, max(bid, 0), askq, bidq]
+        fields += [tot_ask, tot_bid, 0]
+        return "|".join(str(f) for f in fields)
+
+    def master_text(self):
+        return ("<PKT><GBN>3002</GBN><SHCODE>%s</SHCODE><HNAME>%s</HNAME><MARKET>%d</MARKET>"
+                "<ETFGUBUN>%d</ETFGUBUN><ET_SJKRATE>0</ET_SJKRATE><KPRC>%d</KPRC><UPLMTPRICE>%d</UPLMTPRICE>"
+                "<DNLMTPRICE>%d</DNLMTPRICE><PER>%.2f</PER><PBR>%.2f</PBR><ROE>%.2f</ROE>"
+                "<JNILVOL>%d</JNILVOL></PKT>" % (
+                    self.code, self.name, self.market, 1 if self.etf else 0, self.base, self.up_limit,
+                    self.down_limit, self.per, self.pbr, self.roe, self.prev_volume))
+
+
+class Market:
+    def __init__(self, seed=1, count=300, date="20240105"):
+        self.seed = seed
+        self.date = date
+        self.lock = threading.Lock()
+        rng = random.Random("market:%s" % seed)
+        names = [p + s for p in PREFIXES for s in SUFFIXES]
+        rng.shuffle(names)
+        count = max(1, min(count, len(names) + len(ETF_NAMES)))
+        codes = set()
+        while len(codes) < count:
+            codes.add("%06d" % rng.randrange(100, 999999))
+        codes = sorted(codes)
+        self.stocks = []
+        for i, code in enumerate(codes):
+            etf = i < len(ETF_NAMES) and count > 20
+            name = ETF_NAMES[i] if etf else names[i % len(names)]
+            market = 1 if etf else rng.choice((1, 1, 2))
+            base = align(rng.choice((rng.randrange(800, 9000), rng.randrange(9000, 90000),
+                                     rng.randrange(90000, 700000))), market, etf)
+            self.stocks.append(Stock(code, name, market, etf, base, rng))
+        self.by_code = {s.code: s for s in self.stocks}
+        self.business_dates = weekdays_before(date, 60)
+        self.indices = {"001": 2650.00, "101": 850.00}
+        self.push_rng = random.Random("push:%s" % seed)
+
+    # --- what the login reply carries ---
+
+    def login_values(self):
+        rng = random.Random("login:%s" % self.seed)
+        groups_src = rng.sample(self.stocks, min(12, len(self.stocks)))
+        groups = [
+            "1|1|관심종목|%s" % ",".join(s.code for s in groups_src[:4]),
+            "2|2|단기매매|%s" % ",".join(s.code for s in groups_src[4:8]),
+            "3|3|장기보유|%s" % ",".join(s.code for s in groups_src[8:12]),
+        ]
+        alarm_src = rng.sample(self.stocks, min(5, len(self.stocks)))
+        alarms = []
+        for i, s in enumerate(alarm_src):
+            step = s.step()
+            alarms.append("%d|%s|%s090000|%d|%s091500|%d" % (
+                i + 1, s.code, self.date, s.base + step, self.date, s.base - step))
+        closing = ["%s|%d|%s" % (s.code, i + 1, self.business_dates[1])
+                   for i, s in enumerate(rng.sample(self.stocks, min(5, len(self.stocks))))]
+        memo_src = rng.sample(self.stocks, min(len(MEMO_TEXTS), len(self.stocks)))
+        memos = {s.code: MEMO_TEXTS[i] for i, s in enumerate(memo_src)}
+        return {
+            "JIF": "1|21\n2|0\n",
+            "MYS": "\n".join(groups),
+            "ALM": "\n".join(alarms),
+            "JONGA": "\n".join(closing),
+            "MEMO": "$@$".join(code + text for code, text in memos.items()),
+            "memos": memos,
+        }
+
+    def master_lines(self):
+        return "\n".join(s.master_text() for s in self.stocks)
+
+    def dates_text(self):
+        return "\n".join(self.business_dates)
+
+    # --- scans ---
+
+    def scan(self, kind, market_filter, htime=""):
+        """The stocks a scan of `kind` finds, for the market filter (0 all,
+        1 KOSPI, 2 KOSDAQ); the same answer for the same question."""
+        pool = [s for s in self.stocks if market_filter not in (1, 2) or s.market == market_filter]
+        rng = random.Random("scan:%s:%s:%s:%s" % (self.seed, kind, market_filter, htime))
+        return rng.sample(pool, min(len(pool), rng.randrange(15, 40)))
+
+    def daily_lines(self, stock, count=50):
+        rng = random.Random("daily:%s:%s" % (self.seed, stock.code))
+        close = stock.base
+        lines = []
+        for d in self.business_dates[:count]:
+            step = stock.step()
+            o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
+            h = max(o, close) + step * rng.randrange(0, 4)
+            lo = max(step, min(o, close) - step * rng.randrange(0, 4))
+            lines.append("%s|%d|%d|%d|%d|%d" % (d, o, h, lo, close, rng.randrange(10000, 3000000)))
+            close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
+        return "\n".join(lines)
+
+    def heat(self, stock):
+        rng = random.Random("heat:%s:%s" % (self.seed, stock.code))
+        return ",".join(str(rng.randrange(0, 5)) for _ in range(20))
+
+    # --- the selected stock ---
+
+    def history_lines(self, stock, rng):
+        step = stock.step()
+        lines = []
+        for k in range(-30, 31):
+            price = stock.price + k * step
+            if price <= 0:
+                continue
+            t = "%s09%02d%02d" % (self.date, rng.randrange(0, 60), rng.randrange(0, 60))
+            if k <= 0:
+                lines.append("%s|%d|%d|0" % (t, price, rng.randrange(100, 30000)))
+            else:
+                lines.append("%s|%d|0|%d" % (t, price, rng.randrange(100, 30000)))
+        return "\n".join(lines)
+
+    def chart_lines(self, stock, period, count):
+        rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))
+        close = stock.price
+        lines = []
+        minutes = {"m1": 1, "m3": 3, "m5": 5, "m10": 10, "m30": 30, "m60": 60}.get(period)
+        dates = self.business_dates
+        for i in range(count):
+            step = stock.step()
+            o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
+            h = max(o, close) + step * rng.randrange(0, 4)
+            lo = max(step, min(o, close) - step * rng.randrange(0, 4))
+            if minutes:
+                per_day = max(1, 390 // minutes)
+                day = dates[min(len(dates) - 1, i // per_day)]
+                m = 9 * 60 + (per_day - 1 - i % per_day) * minutes
+                date, hhmmss = day, "%02d%02d00" % (m // 60, m % 60)
+            else:
+                date, hhmmss = dates[min(len(dates) - 1, i)], "0"
+            lines.append("%s|%s|%d|%d|%d|%d|%d" % (date, hhmmss, o, h, lo, close, rng.randrange(1000, 900000)))
+            close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
+        return "\n".join(lines)
+
+    # --- live moves ---
+
+    def move(self, stock):
+        """One trade of `stock`: the price moves by at most two steps within
+        the day's limits. Returns the trade volume."""
+        rng = self.push_rng
+        with self.lock:
+            step = stock.step()
+            price = stock.price + step * rng.choice((-2, -1, -1, 0, 0, 1, 1, 2))
+            price = align(min(max(price, stock.down_limit), stock.up_limit), stock.market, stock.etf)
+            stock.price = price
+            stock.high = max(stock.high, price)
+            stock.low = min(stock.low, price)
+            vol = rng.randrange(1, 500)
+            stock.day_volume += vol
+            if rng.random() < 0.5:
+                stock.buy_volume += vol
+            else:
+                stock.sell_volume += vol
+            return vol
+
+    def move_index(self, code):
+        with self.lock:
+            self.indices[code] = round(self.indices[code] * (1 + self.push_rng.uniform(-0.001, 0.001)), 2)
+            return self.indices[code]

@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The local test peer: the data server and the management web server of the
+client, played on 127.0.0.1. Standard library only. One program serves the
+tests, the benchmarks and scripts/run.
+
+    python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
+        [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
+        [--push-count N] [--push-kinds cprc,hoga,jisu,jif]
+        [--misbehave MODE] [--misbehave-on 1,3] [--updates SCENARIO.json]
+        [--exit-on-eof] [--verbose]
+
+Port 0 takes a free port. Once both servers listen, one JSON line goes to
+stdout:  {"data_port": 40001, "http_port": 40002}
+--exit-on-eof stops the peer when its stdin reaches the end, so a test that
+dies leaves no peer behind.
+
+Data server: see data_server.py (modes of --misbehave: close-mid-packet,
+garbage, huge, stall, refuse; they apply to the connections numbered in
+--misbehave-on, default the first).
+
+Web server: a ThreadingHTTPServer with a route table. Other modules of this
+folder plug their pages in through a function register(site, config):
+    site.route(path, handler)      handler(request) -> reply
+    request: .method .path .query (dict of lists) .headers .body (bytes)
+    reply:   .status .body (bytes) .headers (dict), optional .cut_after (send
+             that many bytes of the body, then drop the connection) and .delay
+The modules tried are listed in HTTP_MODULES; a missing one is skipped.
+"updates" gets the scenario of --updates (or {}); every other module gets
+{"data_host": "127.0.0.1", "data_port": <the data server's port>}.
+The peer's own page "/_data/log" answers the data server's session log as
+JSON (per connection: the opening packet, the requests, the mode).
+"""
+
+import argparse
+import http.server
+import importlib
+import json
+import os
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import data_server  # noqa: E402
+
+HTTP_MODULES = ("updates", "login")
+
+
+class Request:
+    def __init__(self, method, path, query, headers, body):
+        self.method = method
+        self.path = path
+        self.query = query
+        self.headers = headers
+        self.body = body
+
+
+class Reply:
+    def __init__(self, status=200, body=b"", headers=None, cut_after=None, delay=0):
+        self.status = status
+        self.body = body if isinstance(body, bytes) else str(body).encode("utf-8")
+        self.headers = dict(headers or {})
+        self.cut_after = cut_after
+        self.delay = delay
+
+
+class Site:
+    """The web server's route table (exact paths)."""
+
+    def __init__(self):
+        self.routes = {}
+        self.lock = threading.Lock()
+
+    def route(self, path, handler):
+        with self.lock:
+            self.routes[path] = handler
+
+    def handle(self, request):
+        with self.lock:
+            handler = self.routes.get(request.path)
+        if handler is None:
+            return Reply(404, b"not found")
+        return handler(request)
+
+
+def make_handler(site, verbose):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def _serve(self):
+            parts = urllib.parse.urlsplit(self.path)
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length > 0 else b""
+            request = Request(self.command, urllib.parse.unquote(parts.path),
+                              urllib.parse.parse_qs(parts.query, keep_blank_values=True), self.headers, body)
+            try:
+                reply = site.handle(request)
+            except Exception as e:  # a broken page answers 500; the peer lives on
+                reply = Reply(500, ("peer error: %r" % (e,)).encode())
+            if getattr(reply, "delay", 0):
+                time.sleep(reply.delay)
+            self.send_response(reply.status)
+            for k, v in reply.headers.items():
+                self.send_header(k, v)
+            self.send_header("Content-Length", str(len(reply.body)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            if self.command == "HEAD":
+                return
+            cut = getattr(reply, "cut_after", None)
+            try:
+                if cut is not None:
+                    self.wfile.write(reply.body[:cut])
+                    self.wfile.flush()
+                    self.connection.shutdown(2)
+                    return
+                self.wfile.write(reply.body)
+            except OSError:
+                pass  # the client went away
+
+        do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = _serve
+
+        def log_message(self, fmt, *args):
+            if verbose:
+                sys.stderr.write("peer http: " + (fmt % args) + "\n")
+
+    return Handler
+
+
+def register_modules(site, data_port, updates_scenario):
+    for name in HTTP_MODULES:
+        try:
+            module = importlib.import_module(name)
+        except ImportError:
+            continue
+        register = getattr(module, "register", None)
+        if not callable(register):
+            continue
+        if name == "updates":
+            register(site, updates_scenario)
+        else:
+            register(site, {"data_host": "127.0.0.1", "data_port": data_port})
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description="local test peer: data server and web server on 127.0.0.1")
+    p.add_argument("--data-port", type=int, default=0)
+    p.add_argument("--http-port", type=int, default=0)
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--stocks", type=int, default=300)
+    p.add_argument("--date", help="the business date YYYYMMDD (default: today in Seoul)")
+    p.add_argument("--push-rate", default="0", help="2002 pushes per second; 'max' for as fast as possible")
+    p.add_argument("--push-count", type=int, default=0, help="stop pushing after this many (0: never)")
+    p.add_argument("--push-kinds", default=",".join(data_server.PUSH_KINDS))
+    p.add_argument("--misbehave", choices=data_server.MODES)
+    p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--updates", help="scenario file for the update pages")
+    p.add_argument("--exit-on-eof", action="store_true")
+    p.add_argument("--verbose", action="store_true")
+    args = p.parse_args(argv)
+    if args.date is not None and (len(args.date) != 8 or not args.date.isdigit()):
+        p.error("--date takes YYYYMMDD")
+    kinds = [k for k in args.push_kinds.split(",") if k]
+    if not kinds or any(k not in data_server.PUSH_KINDS for k in kinds):
+        p.error("--push-kinds takes some of %s" % ",".join(data_server.PUSH_KINDS))
+    args.push_kinds = kinds
+    args.push_rate = -1.0 if args.push_rate == "max" else float(args.push_rate)
+    args.misbehave_on = [int(x) for x in args.misbehave_on.split(",") if x.strip()]
+    return args
+
+
+def main(argv=None):
+    args = parse_args(argv)
+    opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
+                               push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
+                               misbehave_on=args.misbehave_on, verbose=args.verbose)
+    data = data_server.DataServer(opts, args.data_port).start()
+
+    site = Site()
+    site.route("/_data/log", lambda r: Reply(200, json.dumps(data.log(), ensure_ascii=False),
+                                             {"Content-Type": "application/json; charset=utf-8"}))
+    scenario = {}
+    if args.updates:
+        with open(args.updates, encoding="utf-8") as f:
+            scenario = json.load(f)
+    register_modules(site, data.port, scenario)
+    web = http.server.ThreadingHTTPServer(("127.0.0.1", args.http_port), make_handler(site, args.verbose))
+    web.daemon_threads = True
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+
+    print(json.dumps({"data_port": data.port, "http_port": web.server_address[1]}), flush=True)
+
+    stop = threading.Event()
+    if args.exit_on_eof:
+        def watch():
+            sys.stdin.read()
+            stop.set()
+        threading.Thread(target=watch, daemon=True).start()
+    try:
+        while not stop.wait(1.0):
+            pass
+    except KeyboardInterrupt:
+        pass
+    web.shutdown()
+    web.server_close()
+    data.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
