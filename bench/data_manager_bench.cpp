@@ -1,0 +1,112 @@
+// Packets per second through the data manager: pushed onto the receive
+// queue, taken by the worker, handed to a dispatcher under the dispatch mutex
+// and parked on the done queue; against the same dispatcher called in a
+// tight loop on the same packets. Both free the packets they handled.
+#include <semaphore>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "platform/core/text_number.h"
+#include "session/data_manager.h"
+#include "session/protocol.h"
+
+namespace {
+
+constexpr int kBatch = 20000;
+
+// Records what it got, as a test dispatcher does, and says when a whole
+// batch is through.
+class RecordingDispatcher final : public yul::IPacketDispatcher {
+ public:
+  struct Entry {
+    std::int32_t code;
+    std::u16string res;
+    std::u16string stock;
+  };
+  void Expect(int count) {
+    entries_.clear();
+    entries_.reserve(static_cast<std::size_t>(count));
+    expected_ = count;
+  }
+  void Dispatch(yul::Packet& packet) override {
+    entries_.push_back({packet.Gbn(), packet.GetValue(yul::tag::RES), packet.GetValue(yul::tag::STKCD)});
+    if (static_cast<int>(entries_.size()) == expected_) done_.release();
+  }
+  void Wait() { done_.acquire(); }
+
+ private:
+  std::vector<Entry> entries_;
+  int expected_ = 0;
+  std::binary_semaphore done_{0};
+};
+
+std::vector<std::unique_ptr<yul::Packet>> MakeBatch() {
+  std::vector<std::unique_ptr<yul::Packet>> batch;
+  batch.reserve(kBatch);
+  for (int i = 0; i < kBatch; ++i) {
+    const std::u16string code = yul::IntToText(100000 + i % 500);
+    batch.push_back(std::make_unique<yul::Packet>(
+        u"<PKT><GBN>2002</GBN><RES>CPRC</RES><STKCD>" + code +
+        u"</STKCD><DATA>093001|2|500|0.71|71200|71300|71100|70800|1234567|88000000|</DATA>"
+        u"<BTOT>123456</BTOT><STOT>234567</STOT></PKT>"));
+  }
+  return batch;
+}
+
+std::filesystem::path BenchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "yul-dm-bench-XXXXXX").string();
+    return std::filesystem::path(::mkdtemp(pattern.data()));
+  }();
+  return folder;
+}
+
+void BM_ThroughWorker(benchmark::State& state) {
+  yul::CDataManager dm(BenchFolder());
+  auto owned = std::make_unique<RecordingDispatcher>();
+  RecordingDispatcher* recorder = owned.get();
+  dm.SetDispatcher(std::move(owned));
+  dm.StartWorker();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto batch = MakeBatch();
+    recorder->Expect(kBatch);
+    state.ResumeTiming();
+    for (auto& p : batch) dm.PushReceived(std::move(p));
+    recorder->Wait();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void BM_TightLoop(benchmark::State& state) {
+  RecordingDispatcher recorder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto batch = MakeBatch();
+    recorder.Expect(kBatch);
+    state.ResumeTiming();
+    for (auto& p : batch) recorder.Dispatch(*p);
+    recorder.Wait();
+    batch.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+BENCHMARK(BM_ThroughWorker)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TightLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rc = yul::bench::RunWithRatios(
+      argc, argv, {{"2002 pushes: push -> worker -> dispatcher vs tight loop", "BM_ThroughWorker/real_time",
+        "BM_TightLoop/real_time", 0.5}});
+  std::error_code ec;
+  std::filesystem::remove_all(BenchFolder(), ec);
+  return rc;
+}

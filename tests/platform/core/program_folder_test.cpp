@@ -1,0 +1,55 @@
+#include "platform/core/program_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace yul {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "yul-folder-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
+  const fs::path folder = ProgramFolder();
+  EXPECT_TRUE(folder.is_absolute());
+  EXPECT_TRUE(fs::equivalent(folder, fs::path(YUL_BIN_DIR))) << folder;
+}
+
+TEST(ProgramFolder, KeepsAPathOfAnyLength) {
+  TempDir dir;
+  // Far beyond the 300 characters the old program asked for, and beyond the
+  // first buffer size.
+  fs::path target = "/opt";
+  for (int i = 0; i < 40; ++i) target /= "folder-of-some-length-" + std::to_string(i);
+  ASSERT_GT(target.string().size(), 900u);
+  fs::create_symlink(target / "YUL", dir.path() / "absolute");
+  EXPECT_EQ(ProgramFolder(dir.path() / "absolute"), target);
+  // A relative link is read from the link's own folder.
+  fs::create_symlink("sub/YUL", dir.path() / "relative");
+  EXPECT_EQ(ProgramFolder(dir.path() / "relative"), dir.path() / "sub");
+}
+
+TEST(ProgramFolder, UnreadableLinkGivesTheCurrentFolder) {
+  EXPECT_EQ(ProgramFolder("/nonexistent/link"), fs::current_path());
+}
+
+}  // namespace
+}  // namespace yul
