@@ -35,8 +35,8 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
 
 TEST(ProgramFolder, KeepsAPathOfAnyLength) {
   TempDir dir;
-  // Far beyond the 300 characters the old program asked for, and beyond the
-  // first buffer size.
+  // Far beyond a fixed 300-character buffer, and beyond the first buffer
+  // size.
   fs::path target = "/opt";
   for (int i = 0; i < 40; ++i) target /= "folder-of-some-length-" + std::to_string(i);
   ASSERT_GT(target.string().size(), 900u);
