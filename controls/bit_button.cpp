@@ -5,6 +5,7 @@
 #include <wx/pen.h>
 #include <wx/dcmemory.h>
 
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/resource_images.h"
 
 namespace yul {
@@ -81,7 +82,7 @@ void CBitButton::OnPaint(wxPaintEvent&) {
 }
 
 void CBitButton::Shift(int by) {
-  if (by != 0) Move(GetPosition() + wxPoint(by, by));
+  if (by != 0) MoveWindowTo(*this, GetPosition().x + by, GetPosition().y + by);
 }
 
 void CBitButton::OnLeftDown(wxMouseEvent& event) {

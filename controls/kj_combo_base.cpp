@@ -8,6 +8,7 @@
 #include <wx/popupwin.h>
 
 #include "controls/combo_logic.h"
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/memory_dc.h"
 
 namespace yul {
@@ -73,7 +74,7 @@ class CKJComboBase::DropList : public wxPopupWindow {
     wxPaintDC target(this);
     const wxRect client(GetClientSize());
     CMemoryDC dc(target, client);
-    dc.SetPen(wxPen(wxColour(131, 131, 131)));
+    dc.SetPen(FramePen(wxColour(131, 131, 131)));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(client);
     dc.SetFont(m_owner->GetFont());

@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/pen.h>
 
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
@@ -37,7 +38,7 @@ void CKJComboBox::PaintBox(wxDC& target, const wxRect& window) {
   // bottom: the frame's top and bottom lines lie just outside the window.
   const wxRect client(window.x, window.y - 1, window.width, window.height + 2);
   CMemoryDC dc(target, window);
-  dc.SetPen(wxPen(ToWxColour(m_clrBorder), 1));
+  dc.SetPen(FramePen(ToWxColour(m_clrBorder)));
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(client);
   if (m_bmpArrow.IsOk()) {

@@ -190,14 +190,20 @@ void CListCtrlEx::SetRowHeight(int height) {
 
 void CListCtrlEx::UpdateScrollbars() {
   if (GetHandle() == nullptr) return;
-  const int page = GetCountPerPage();
-  const int maxTop = std::max(0, GetItemCount() - page);
-  m_nTopRow = std::clamp(m_nTopRow, 0, maxTop);
-  SetScrollbar(wxVERTICAL, m_nTopRow, page, GetItemCount());
-  const int width = GetClientSize().x;
-  const int maxX = std::max(0, m_model.TotalWidth() - width);
-  m_nScrollX = std::clamp(m_nScrollX, 0, maxX);
-  SetScrollbar(wxHORIZONTAL, m_nScrollX, std::max(1, width), m_model.TotalWidth());
+  // The view is clamped only to the content here: GTK reports passing client
+  // sizes while it shows or hides the bars, and the user's scrolling clamps
+  // to the page itself (ScrollTo).
+  m_nTopRow = std::clamp(m_nTopRow, 0, std::max(0, GetItemCount() - 1));
+  m_nScrollX = std::clamp(m_nScrollX, 0, std::max(0, m_model.TotalWidth() - 1));
+  const ScrollState state{GetCountPerPage(), GetItemCount(), std::max(1, GetClientSize().x), m_model.TotalWidth()};
+  if (state == m_scroll) {
+    SetScrollPos(wxVERTICAL, m_nTopRow);
+    SetScrollPos(wxHORIZONTAL, m_nScrollX);
+    return;
+  }
+  m_scroll = state;
+  SetScrollbar(wxVERTICAL, m_nTopRow, state.page, state.rows);
+  SetScrollbar(wxHORIZONTAL, m_nScrollX, state.width, state.totalWidth);
 }
 
 void CListCtrlEx::ScrollTo(int topRow, int scrollX) {
@@ -208,8 +214,9 @@ void CListCtrlEx::ScrollTo(int topRow, int scrollX) {
   if (topRow == m_nTopRow && scrollX == m_nScrollX) return;
   m_nTopRow = topRow;
   m_nScrollX = scrollX;
-  SetScrollPos(wxVERTICAL, m_nTopRow);
-  SetScrollPos(wxHORIZONTAL, m_nScrollX);
+  // The whole bar again: its page may be stale when the client area changed
+  // without a size event (the scroll bars themselves appearing).
+  UpdateScrollbars();
   Refresh(false);
 }
 

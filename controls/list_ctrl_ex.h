@@ -143,6 +143,11 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   int m_nRowHeight = kDefaultRowHeight;
   int m_nTopRow = 0;
   int m_nScrollX = 0;
+  struct ScrollState {
+    int page = -1, rows = -1, width = -1, totalWidth = -1;
+    friend bool operator==(const ScrollState&, const ScrollState&) = default;
+  };
+  ScrollState m_scroll;      // what the scroll bars were last given
   int m_nResizeColumn = -1;  // a header divider being dragged
   int m_nResizeStartX = 0;
   int m_nResizeStartWidth = 0;

@@ -4,6 +4,7 @@
 #include <wx/pen.h>
 
 #include "controls/button_look.h"
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/wx_color.h"
 
@@ -11,7 +12,7 @@ namespace yul {
 
 void CMAButton::DrawItem(wxDC& target, const wxRect& item) {
   CMemoryDC dc(target, item);
-  dc.SetPen(wxPen(wxColour(50, 50, 50), 1));
+  dc.SetPen(FramePen(wxColour(50, 50, 50)));
   dc.SetBrush(wxBrush(ToWxColour(GetFaceColor())));
   dc.DrawRectangle(item);
   if (!GetCheck()) return;

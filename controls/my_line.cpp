@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/wx_color.h"
 
 namespace yul {
@@ -28,8 +29,9 @@ bool CMyLine::Create(wxWindow* parent, bool vertical, int length, int thickness,
   }
   const wxSize size = vertical ? wxSize(thickness, length) : wxSize(length, thickness);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  if (!wxWindow::Create(parent, wxID_ANY, wxPoint(-1, -1), size, wxBORDER_NONE)) return false;
+  if (!wxWindow::Create(parent, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE)) return false;
   wxWindow::Hide();
+  MoveWindowTo(*this, -1, -1);
   Bind(wxEVT_PAINT, &CMyLine::OnPaint, this);
   return true;
 }
@@ -38,9 +40,9 @@ void CMyLine::MoveTo(int x, int y) {
   if (!IsShown()) Show();
   const wxPoint at = GetPosition();
   if (m_bVertical) {
-    Move(x, at.y);
+    MoveWindowTo(*this, x, at.y);
   } else {
-    Move(at.x, y);
+    MoveWindowTo(*this, at.x, y);
   }
   Refresh(false);
 }

@@ -3,6 +3,7 @@
 #include <wx/brush.h>
 #include <wx/dcclient.h>
 
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/resource_images.h"
 #include "platform/ui/send_message.h"
 #include "platform/ui/wx_color.h"
@@ -54,9 +55,9 @@ wxRect CMySplitter::GetSecondPaneRect() const { return ToWxRect(SecondPaneRect(m
 void CMySplitter::PlaceBar(int position) {
   const int p = ClampBarPosition(m_geometry, position);
   if (m_geometry.vertical) {
-    Move(p, m_geometry.limits.top);
+    MoveWindowTo(*this, p, m_geometry.limits.top);
   } else {
-    Move(m_geometry.limits.left, p);
+    MoveWindowTo(*this, m_geometry.limits.left, p);
   }
   m_dRatio = BarRatio(m_geometry, BarInParent());
 }

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/pen.h>
 
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/memory_dc.h"
 
 namespace yul {
@@ -16,8 +17,9 @@ const wxColour kBarFrame(180, 184, 195);
 bool CMySplitterWnd::CreateStatic(wxWindow* parent, int rows, int columns, int id) {
   rows = std::max(1, rows);
   columns = std::max(1, columns);
-  m_rows.assign(rows, {});
-  m_columns.assign(columns, {});
+  // A track whose owner gives no minimum still keeps a few pixels.
+  m_rows.assign(rows, {0, kDefaultMinimum});
+  m_columns.assign(columns, {0, kDefaultMinimum});
   m_panes.assign(rows * columns, nullptr);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   if (!wxWindow::Create(parent, id, wxDefaultPosition, parent->GetClientSize(), wxBORDER_NONE)) return false;
@@ -100,7 +102,7 @@ void CMySplitterWnd::OnPaint(wxPaintEvent&) {
   // Each bar: the face, then a 1-pixel frame inside it, shrunk by the
   // border width and height.
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  dc.SetPen(wxPen(kBarFrame, 1));
+  dc.SetPen(FramePen(kBarFrame));
   for (int c = 0; c + 1 < GetColumnCount(); ++c) dc.DrawRectangle(GetColumnBarRect(c).Deflate(kBorder, kBorder));
   for (int r = 0; r + 1 < GetRowCount(); ++r) dc.DrawRectangle(GetRowBarRect(r).Deflate(kBorder, kBorder));
 }

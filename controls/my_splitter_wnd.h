@@ -17,6 +17,7 @@ class CMySplitterWnd : public wxWindow {
   static constexpr int kBarWidth = 3;   // between columns
   static constexpr int kBarHeight = 4;  // between rows
   static constexpr int kBorder = 1;
+  static constexpr int kDefaultMinimum = 10;
 
   CMySplitterWnd() = default;
   bool CreateStatic(wxWindow* parent, int rows, int columns, int id = wxID_ANY);

@@ -3,8 +3,10 @@
 #include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 
 #include "controls/caption_layout.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
 #include "resources/resource_ids.h"
@@ -79,9 +81,26 @@ void CMyTitleBar::OnPaint(wxPaintEvent&) {
   }
 }
 
+void CMyTitleBar::ShowOwnerMaximised(bool maximise) {
+  if (!m_pOwner->HasFlag(wxBORDER_NONE)) {
+    m_pOwner->Maximize(maximise);
+    return;
+  }
+  if (maximise && !m_bPlacedMaximised) {
+    m_rcRestore = m_pOwner->GetRect();
+    m_pOwner->SetSize(wxDisplay(m_pOwner).GetClientArea());
+    m_bPlacedMaximised = true;
+  } else if (!maximise && m_bPlacedMaximised) {
+    m_pOwner->SetSize(m_rcRestore);
+    m_bPlacedMaximised = false;
+  }
+}
+
+bool CMyTitleBar::IsOwnerMaximised() const { return m_bPlacedMaximised || m_pOwner->IsMaximized(); }
+
 // Dragging the bar moves the frame, as its caption would.
 void CMyTitleBar::OnLeftDown(wxMouseEvent& event) {
-  if (m_pOwner->IsMaximized()) return;
+  if (IsOwnerMaximised()) return;
   m_bMoving = true;
   m_moveStart = ClientToScreen(event.GetPosition());
   m_ownerStart = m_pOwner->GetPosition();
@@ -90,7 +109,8 @@ void CMyTitleBar::OnLeftDown(wxMouseEvent& event) {
 
 void CMyTitleBar::OnMotion(wxMouseEvent& event) {
   if (!m_bMoving) return;
-  m_pOwner->Move(m_ownerStart + (ClientToScreen(event.GetPosition()) - m_moveStart));
+  const wxPoint to = m_ownerStart + (ClientToScreen(event.GetPosition()) - m_moveStart);
+  MoveWindowTo(*m_pOwner, to.x, to.y);
 }
 
 void CMyTitleBar::OnLeftUp(wxMouseEvent&) {
@@ -109,7 +129,7 @@ void CMyTitleBar::OnButton(wxCommandEvent& event) {
     }
     case kMaximiseId:
       // The toggle state has already flipped: on maximises, off restores.
-      m_pOwner->Maximize(m_btnMax.GetToggleState() == 1);
+      ShowOwnerMaximised(m_btnMax.GetToggleState() == 1);
       break;
     case kMinimiseId:
       m_pOwner->Iconize(true);

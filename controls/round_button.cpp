@@ -3,6 +3,7 @@
 #include <wx/brush.h>
 #include <wx/pen.h>
 
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/wx_color.h"
@@ -20,7 +21,7 @@ void CRoundButton::DrawItem(wxDC& target, const wxRect& item) {
     dc.SetBrush(wxBrush(ToWxColour(look.face)));
     dc.DrawRectangle(item);
   }
-  dc.SetPen(wxPen(ToWxColour(look.border), 1));
+  dc.SetPen(FramePen(ToWxColour(look.border)));
   dc.SetBrush(wxBrush(ToWxColour(look.face)));
   // The corner size is the width and height of the corners' ellipse.
   dc.DrawRoundedRectangle(item, m_colors.cornerSize / 2.0);

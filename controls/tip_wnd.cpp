@@ -6,6 +6,7 @@
 #include <wx/pen.h>
 
 #include "controls/tip_text.h"
+#include "platform/ui/frame_pen.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/wx_color.h"
@@ -20,7 +21,7 @@ void PaintTip(wxWindow& window, const TipLook& look, const wxFont& font, const s
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(ToWxColour(look.back)));
   dc.DrawRectangle(client);
-  dc.SetPen(*wxBLACK_PEN);
+  dc.SetPen(FramePen(*wxBLACK));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(client);
 

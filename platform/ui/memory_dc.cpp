@@ -1,7 +1,6 @@
 #include "platform/ui/memory_dc.h"
 
 #include <wx/brush.h>
-#include <wx/graphics.h>
 #include <wx/pen.h>
 
 namespace yul {
@@ -51,10 +50,6 @@ void CMemoryDC::Init(bool copyBackground) {
   SetLogicalOrigin(logicalOrigin.x, logicalOrigin.y);
   const wxPoint deviceOrigin = target.GetDeviceOrigin();
   SetDeviceOrigin(deviceOrigin.x - deviceTopLeft.x, deviceOrigin.y - deviceTopLeft.y);
-
-  // Shapes and lines without antialiasing, pixel for pixel as the windows
-  // specify them (text keeps its own smoothing).
-  if (wxGraphicsContext* gc = GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
 
   SetFont(target.GetFont());
   SetTextForeground(target.GetTextForeground());

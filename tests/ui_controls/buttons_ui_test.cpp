@@ -93,13 +93,14 @@ TEST_F(ButtonsTest, RoundButtonColoursFollowTheCheckState) {
 TEST_F(ButtonsTest, MovingAverageSwitchIsAFramedColourSquareWithATickWhenChecked) {
   CMAButton& m = gallery->averages[1];
   wxImage screen = GrabScreen();
-  EXPECT_EQ(Describe(WindowPixel(screen, m, wxPoint(0, 0))), Describe(wxColour(50, 50, 50)));
+  for (const wxPoint p : {wxPoint(0, 0), wxPoint(0, 6), wxPoint(12, 6), wxPoint(12, 12)})
+    EXPECT_EQ(Describe(WindowPixel(screen, m, p)), Describe(wxColour(50, 50, 50))) << p.x << "," << p.y;
   EXPECT_EQ(Describe(WindowPixel(screen, m, wxPoint(4, 7))), Describe(wxColour(7, 39, 174)));
   user.Click(m, Center(m));
   EXPECT_TRUE(m.GetCheck());
   screen = GrabScreen();
   EXPECT_EQ(Describe(WindowPixel(screen, m, wxPoint(4, 7))), Describe(*wxWHITE));
-  EXPECT_EQ(Describe(WindowPixel(screen, m, wxPoint(0, 0))), Describe(wxColour(50, 50, 50)));
+  EXPECT_EQ(Describe(WindowPixel(screen, m, wxPoint(0, 6))), Describe(wxColour(50, 50, 50)));
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ Gallery::Gallery() : wxFrame(nullptr, wxID_ANY, "YUL controls", wxPoint(0, 0), w
   // The tick list: no header, pinned columns, cell colours per tick.
   ticks.Create(this, 2291, wxRect(420, 110, 240, 180), CListCtrlEx::kNoHeader);
   ticks.InsertColumn(0, u"시간", CListCtrlEx::Align::kCenter, 70);
-  ticks.InsertColumn(1, u"체결가", CListCtrlEx::Align::kRight, 85);
-  ticks.InsertColumn(2, u"체결량", CListCtrlEx::Align::kRight, 80);
+  ticks.InsertColumn(1, u"체결가", CListCtrlEx::Align::kRight, 76);
+  ticks.InsertColumn(2, u"체결량", CListCtrlEx::Align::kRight, 74);
   for (int c = 0; c < 3; ++c) ticks.SetColumnFixed(c);
   for (int i = 0; i < 50; ++i) {
     const int row = ticks.InsertItem(0, Time(i));
