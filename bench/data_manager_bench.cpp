@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -45,7 +46,7 @@ class RecordingDispatcher final : public yul::IPacketDispatcher {
   std::binary_semaphore done_{0};
 };
 
-std::vector<std::unique_ptr<yul::Packet>> MakeBatch() {
+std::vector<std::unique_ptr<yul::Packet>> BuildBatch() {
   std::vector<std::unique_ptr<yul::Packet>> batch;
   batch.reserve(kBatch);
   for (int i = 0; i < kBatch; ++i) {
@@ -55,6 +56,15 @@ std::vector<std::unique_ptr<yul::Packet>> MakeBatch() {
         u"</STKCD><DATA>093001|2|500|0.71|71200|71300|71100|70800|1234567|88000000|</DATA>"
         u"<BTOT>123456</BTOT><STOT>234567</STOT></PKT>"));
   }
+  return batch;
+}
+
+// Both runs get packets built on a thread of their own, as the socket's
+// thread builds them in the program: the dispatching thread never finds them
+// warm in its own cache, so neither run is favoured by where they were made.
+std::vector<std::unique_ptr<yul::Packet>> MakeBatch() {
+  std::vector<std::unique_ptr<yul::Packet>> batch;
+  std::thread([&batch] { batch = BuildBatch(); }).join();
   return batch;
 }
 
@@ -97,15 +107,16 @@ void BM_TightLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-BENCHMARK(BM_ThroughWorker)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TightLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughWorker)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TightLoop)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv, {{"2002 pushes: push -> worker -> dispatcher vs tight loop", "BM_ThroughWorker/real_time",
-        "BM_TightLoop/real_time", 0.5}});
+  const int rc = yul::bench::RunWithRatios(argc, argv,
+                                           {{"2002 pushes: push -> worker -> dispatcher vs tight loop",
+                                             "BM_ThroughWorker/min_time:1.000/real_time",
+                                             "BM_TightLoop/min_time:1.000/real_time", 0.5}});
   std::error_code ec;
   std::filesystem::remove_all(BenchFolder(), ec);
   return rc;
