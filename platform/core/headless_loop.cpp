@@ -286,7 +286,8 @@ bool HeadlessLoop::RunUntil(const std::function<bool()>& done, std::chrono::mill
     if (impl_->TakeQuit()) break;
     const auto now = Clock::now();
     if (now >= deadline) break;
-    impl_->Turn(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    // Short turns: `done` may wait on another thread, which does not wake us.
+    impl_->Turn(std::min(std::chrono::ceil<std::chrono::milliseconds>(deadline - now), std::chrono::milliseconds(2)));
   }
   return done();
 }

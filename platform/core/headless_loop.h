@@ -26,8 +26,9 @@ class HeadlessLoop final : public IEventLoop {
   // Runs until Quit. A Quit that came before Run makes it return at once;
   // either way the request is used up when Run returns.
   void Run();
-  // Runs until `done()` holds (checked after every turn) or `limit` has
-  // passed; returns done(). Tests use the limit only to fail instead of hang.
+  // Runs until `done()` holds or `limit` has passed; returns done(). `done`
+  // is checked after every turn and at least every 2 ms, so it may watch
+  // other threads. Tests use the limit only to fail instead of hang.
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
   // One turn: waits at most `wait` for something to happen, then handles
   // everything that is ready.

@@ -200,7 +200,7 @@ def main(argv=None):
             stop.set()
         threading.Thread(target=watch, daemon=True).start()
     try:
-        while not stop.wait(1.0):
+        while not stop.wait(0.1):
             pass
     except KeyboardInterrupt:
         pass

@@ -1,0 +1,208 @@
+// The session against the local test peer on 127.0.0.1: socket, framing,
+// routing, worker and dispatcher together, as the program runs them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/core/headless_loop.h"
+#include "session/data_manager.h"
+#include "session/kj_data.h"
+#include "session/kj_socket.h"
+#include "session/packet_dispatcher.h"
+#include "session/payload_codec.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "session/wire_test_support.h"
+
+namespace yul {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kLimit = 20s;  // a hang guard only
+
+class PeerSession {
+ public:
+  PeerSession() : dm(dir.path()) {
+    dm.SetPoster(&loop);
+    dm.SetMainWindow(loop.Register(&mainWindow));
+    dm.SetTopBar(loop.Register(&topBar));
+    dm.SetKJView(loop.Register(&kjView));
+    dm.SetHogaView(loop.Register(&hogaWindow));
+    auto tallyOwned = std::make_unique<test::TallyDispatcher>(
+        std::make_unique<CPacketDispatcher>(dm, test::LibraryDecoderForTests()));
+    tally = tallyOwned.get();
+    dm.SetDispatcher(std::move(tallyOwned));
+    dm.StartWorker();
+  }
+  ~PeerSession() {
+    socket.reset();
+    dm.StopWorker();
+  }
+
+  // A new socket for every attempt, as the main frame makes them.
+  void Connect(int port) {
+    socket = std::make_unique<CKJSocket>(loop, dm, u"tester");
+    socket->SetHogaView(&view);
+    dm.SetSocket(socket.get());
+    ASSERT_EQ(socket->ConnectServer(u"127.0.0.1", port), 0);
+  }
+
+  bool WaitFor(const std::function<bool()>& done) { return loop.RunUntil(done, kLimit); }
+
+  std::size_t MasterSize() {
+    CMyLock lock(dm.DispatchMutex());
+    return dm.StockMasterLocked().size();
+  }
+  std::size_t ResultCount() {
+    CMyLock lock(dm.DispatchMutex());
+    return dm.ScanResultsLocked().size();
+  }
+
+  // What the scan-result view sends for a scan.
+  void RequestScan(std::int32_t kind) {
+    Packet p(gbn::kScanRequest);
+    p.AddValue(tag::P_SHCODES, dm.SetSearchKind(kind));
+    p.AddIntValue(tag::IDX, kind);
+    p.AddIntValue(tag::MARKET, 0);
+    p.AddIntValue(tag::CHK, 1);
+    ASSERT_GT(socket->SendPacket(p), 0);
+  }
+
+  bool ScanAnswered() { return kjView.Has(UM_PACKET_EVENT, gbn::kScanEnd, 1); }
+
+  test::ScratchFolder dir;
+  test::RecordingWindow mainWindow, topBar, kjView, hogaWindow;
+  HeadlessLoop loop;
+  CDataManager dm;
+  test::TallyDispatcher* tally = nullptr;
+  test::RecordingHogaView view;
+  std::unique_ptr<CKJSocket> socket;
+};
+
+TEST(PeerSession, LoginScanSelectionChartAndPushes) {
+  test::PeerProcess peer({"--seed", "7", "--date", "20240105", "--stocks", "300", "--push-rate", "400",
+                          "--push-kinds", "cprc"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.dm.SetViewMode(1);  // grid: every applied push of a record is announced
+  s.Connect(peer.dataPort());
+
+  // The login reply, the stock master and the business dates are applied.
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  EXPECT_TRUE(s.topBar.Has(UM_PACKET_EVENT, gbn::kLogin, 1));
+  ASSERT_TRUE(s.WaitFor([&] { return s.MasterSize() == 300 && s.dm.GetBusinessDate() == 20240105; }));
+  EXPECT_TRUE(s.dm.IsMarketPhaseOn());
+  {
+    CMyLock lock(s.dm.DispatchMutex());
+    EXPECT_EQ(s.dm.StockGroupsLocked().size(), 3u);
+    EXPECT_EQ(s.dm.AlarmPricesLocked().size(), 5u);
+    auto& memos = s.dm.MemosLocked();
+    EXPECT_EQ(memos.size(), 5u);
+    bool whole = false;
+    for (const auto& [code, memo] : memos) whole |= memo == u"목표가 $52,000 @ 3분기 실적";
+    EXPECT_TRUE(whole);
+  }
+  const std::string log = peer.Get("/_data/log");
+  EXPECT_NE(log.find(R"("opening": "<PKT><GBN>1</GBN><ID>tester</ID><VER>2</VER></PKT>")"), std::string::npos) << log;
+
+  // A scan is answered and announced; every record is whole.
+  s.RequestScan(search_kind::kDefault);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScanAnswered(); }));
+  std::u16string first;
+  {
+    CMyLock lock(s.dm.DispatchMutex());
+    ASSERT_GT(s.dm.ScanResultsLocked().size(), 0u);
+    for (const auto& [code, rec] : s.dm.ScanResultsLocked()) {
+      EXPECT_EQ(rec->valid, 1);
+      EXPECT_FALSE(rec->HNAME.empty());
+      ASSERT_NE(rec->quote, nullptr);
+      EXPECT_EQ(rec->quote->valid, 1);
+      EXPECT_EQ(rec->series->Count(), 50);
+      if (first.empty()) first = code;
+    }
+  }
+
+  // Pushes reach the records (grid mode announces each).
+  const std::size_t before = s.kjView.got.size();
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.got.size() >= before + 20; }));
+  for (std::size_t i = before; i < s.kjView.got.size(); ++i) EXPECT_EQ(s.kjView.got[i].wParam, 2002u);
+
+  // A selection and a chart request come back to the order-book view's queue.
+  Packet select(gbn::kStockSnapshot);
+  select.AddValue(tag::SHCODE, first);
+  ASSERT_GT(s.socket->SendPacket(select), 0);
+  Packet chart(gbn::kChartData);
+  chart.AddValue(tag::STKCD, first);
+  chart.AddValue(tag::TM, period::kDay);
+  chart.AddIntValue(tag::CHART_ID, 1);
+  chart.AddIntValue(tag::CNT, kLongChartCount);
+  ASSERT_GT(s.socket->SendPacket(chart), 0);
+  ASSERT_TRUE(s.WaitFor([&] {
+    int seen = 0;
+    for (const auto& t : s.view.Texts()) seen += Packet(std::u16string_view(t)).Gbn() == gbn::kChartData;
+    return seen == 1;
+  }));
+  for (auto& p : s.view.Take()) {
+    if (p->Gbn() == gbn::kStockSnapshot) {
+      EXPECT_EQ(p->GetValue(tag::SHCODE), first);
+    }
+    if (p->Gbn() == gbn::kChartData) {
+      const std::u16string lines = test::LibraryDecoderForTests().Decode(p->GetValue(tag::DATA));
+      EXPECT_EQ(SplitLines(lines).size(), static_cast<std::size_t>(kLongChartCount));
+    }
+  }
+  EXPECT_EQ(s.tally->Malformed(), 0);
+}
+
+TEST(PeerSession, ADropMidPacketAndTheNextConnectionStartsClean) {
+  test::PeerProcess peer({"--seed", "3", "--stocks", "120", "--misbehave", "close-mid-packet"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  ASSERT_TRUE(s.WaitFor([&] { return !s.socket->IsConnected(); }));
+  EXPECT_EQ(s.socket->SendPacket(Packet(gbn::kScanRequest)), -1);
+
+  s.Connect(peer.dataPort());  // the watchdog's new socket
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 0); }));
+  s.RequestScan(search_kind::kRising);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScanAnswered(); }));
+  EXPECT_GT(s.ResultCount(), 0u);
+  EXPECT_EQ(s.tally->Malformed(), 0);  // no packet began with the tail of another
+  EXPECT_EQ(s.MasterSize(), 120u);
+}
+
+class PeerMisbehaves : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PeerMisbehaves, TheSessionGoesOnWithWholePackets) {
+  test::PeerProcess peer({"--seed", "5", "--stocks", "100", "--misbehave", GetParam()});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  s.RequestScan(search_kind::kNews);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScanAnswered(); }));
+  EXPECT_TRUE(s.socket->IsConnected());
+  EXPECT_GT(s.ResultCount(), 0u);
+  EXPECT_EQ(s.MasterSize(), 100u);
+  EXPECT_LT(s.tally->Biggest(), static_cast<std::size_t>(CMyQueue::kCapacity));
+  EXPECT_EQ(s.tally->Count(gbn::kScanNews), static_cast<int>(s.ResultCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PeerMisbehaves, ::testing::Values("huge", "garbage"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(PeerSession, ARefusedLoginIsReportedToTheMainWindow) {
+  test::PeerProcess peer({"--misbehave", "refuse"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.mainWindow.Has(UM_PACKET_EVENT, gbn::kLogin, 0); }));
+  EXPECT_TRUE(s.kjView.got.empty());
+  EXPECT_TRUE(s.dm.IsFirstLogin());
+}
+
+}  // namespace
+}  // namespace yul
