@@ -150,6 +150,11 @@ void CListCtrlEx::SetDefaultColors(ColorRef back, ColorRef text) {
   Refresh(false);
 }
 
+bool CListCtrlEx::SetFont(const wxFont& font) {
+  m_model.ForgetTextWidths();
+  return wxWindow::SetFont(font);
+}
+
 // --- geometry ----------------------------------------------------------------
 
 int CListCtrlEx::GetCountPerPage() const {
@@ -291,6 +296,7 @@ void CListCtrlEx::PaintTo(wxDC& target, const wxRect& update) {
   if (update.IsEmpty()) return;
   CMemoryDC dc(target, update);
   dc.SetFont(GetFont());
+  m_nTextHeight = dc.GetCharHeight();
   const ColorRef back = m_model.defaultBack != kNoColor ? m_model.defaultBack : Rgb(255, 255, 255);
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(ToWxColour(back)));
@@ -308,12 +314,36 @@ void CListCtrlEx::PaintTo(wxDC& target, const wxRect& update) {
 }
 
 void CListCtrlEx::DrawCellText(wxDC& dc, int row, int column, const wxRect& cell, int padding) {
-  const std::u16string text = m_model.GetItemText(row, column);
+  const std::u16string& text = m_model.GetItemTextRef(row, column);
   if (text.empty()) return;
   const wxRect inner(cell.x + padding, cell.y, cell.width - 2 * padding, cell.height);
   if (inner.width <= 0) return;
-  dc.DrawLabel(wxControl::Ellipsize(ToWx(text), dc, wxELLIPSIZE_END, inner.width), inner,
-               WxAlign(GetColumnAlign(column)));
+  // Texts are measured once (the list's own font); the ellipsis is worked
+  // out only for a text that does not fit.
+  wxString shown = ToWx(text);
+  const bool ownFont = dc.GetFont() == GetFont();
+  int width = ownFont ? m_model.CachedTextWidth(row, column) : -1;
+  if (width < 0) {
+    width = dc.GetTextExtent(shown).x;
+    if (ownFont) m_model.CacheTextWidth(row, column, width);
+  }
+  if (width > inner.width) {
+    shown = wxControl::Ellipsize(shown, dc, wxELLIPSIZE_END, inner.width);
+    width = dc.GetTextExtent(shown).x;
+  }
+  int x = inner.x;
+  switch (GetColumnAlign(column)) {
+    case Align::kRight:
+      x = inner.GetRight() + 1 - width;
+      break;
+    case Align::kCenter:
+      x = inner.x + (inner.width - width) / 2;
+      break;
+    case Align::kLeft:
+      break;
+  }
+  const int textHeight = ownFont && m_nTextHeight > 0 ? m_nTextHeight : dc.GetCharHeight();
+  dc.DrawText(shown, x, inner.y + (inner.height - textHeight) / 2);
 }
 
 void CListCtrlEx::DrawItem(wxDC& dc, int row, const wxRect& rowRect) {

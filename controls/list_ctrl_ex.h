@@ -108,6 +108,7 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   void OnMessage(WindowMessage& message) override;
 
   const ListModel& GetModel() const { return m_model; }
+  bool SetFont(const wxFont& font) override;
 
  protected:
   // One row over its rectangle (client coordinates). The default paints each
@@ -141,6 +142,7 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   CMsgHook m_hook;
   long m_nListStyle = 0;
   int m_nRowHeight = kDefaultRowHeight;
+  int m_nTextHeight = 0;  // of the list's font, measured once per paint
   int m_nTopRow = 0;
   int m_nScrollX = 0;
   struct ScrollState {

@@ -7,7 +7,10 @@ namespace yul {
 int ListModel::InsertColumn(int column, std::u16string title, Align align, int width) {
   column = std::clamp(column, 0, GetColumnCount());
   columns_.insert(columns_.begin() + column, Column{std::move(title), align, std::max(0, width)});
-  for (Row& r : rows_) r.texts.insert(r.texts.begin() + column, std::u16string());
+  for (Row& r : rows_) {
+    r.texts.insert(r.texts.begin() + column, std::u16string());
+    r.widths.clear();
+  }
   return column;
 }
 
@@ -76,6 +79,8 @@ bool ListModel::SetItemText(int row, int column, std::u16string text) {
   auto& texts = rows_[row].texts;
   if (static_cast<int>(texts.size()) <= column) texts.resize(column + 1);
   texts[column] = std::move(text);
+  auto& widths = rows_[row].widths;
+  if (column < static_cast<int>(widths.size())) widths[column] = -1;
   return true;
 }
 
@@ -83,6 +88,13 @@ std::u16string ListModel::GetItemText(int row, int column) const {
   if (!IsValidRow(row) || column < 0) return {};
   const auto& texts = rows_[row].texts;
   return column < static_cast<int>(texts.size()) ? texts[column] : std::u16string();
+}
+
+const std::u16string& ListModel::GetItemTextRef(int row, int column) const {
+  static const std::u16string kEmpty;
+  if (!IsValidRow(row) || column < 0) return kEmpty;
+  const auto& texts = rows_[row].texts;
+  return column < static_cast<int>(texts.size()) ? texts[column] : kEmpty;
 }
 
 bool ListModel::SetItemUserData(int row, void* user) {
@@ -195,6 +207,23 @@ ListModel::CellColors ListModel::ResolveCellColors(int row, int column) const {
   result.text = text;
   result.set = back != kNoColor || text != kNoColor;
   return result;
+}
+
+int ListModel::CachedTextWidth(int row, int column) const {
+  if (!IsValidRow(row) || column < 0) return -1;
+  const auto& widths = rows_[row].widths;
+  return column < static_cast<int>(widths.size()) ? widths[column] : -1;
+}
+
+void ListModel::CacheTextWidth(int row, int column, int width) const {
+  if (!IsValidRow(row) || column < 0) return;
+  auto& widths = rows_[row].widths;
+  if (static_cast<int>(widths.size()) <= column) widths.resize(column + 1, -1);
+  widths[column] = width;
+}
+
+void ListModel::ForgetTextWidths() {
+  for (Row& r : rows_) r.widths.clear();
 }
 
 bool ListModel::SetSelection(int row) {

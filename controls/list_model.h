@@ -75,6 +75,8 @@ class ListModel {
   int GetItemCount() const { return static_cast<int>(rows_.size()); }
   bool SetItemText(int row, int column, std::u16string text);
   std::u16string GetItemText(int row, int column) const;
+  // The same without a copy; an empty text for a cell that does not exist.
+  const std::u16string& GetItemTextRef(int row, int column) const;
   bool IsValidRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
   // Row records.
@@ -105,6 +107,12 @@ class ListModel {
   ColorRef defaultBack = Rgb(255, 255, 255);
   ColorRef defaultText = Rgb(0, 0, 0);
 
+  // Text widths as the window last measured them (-1: not measured); a text
+  // change forgets its cell's width, a font change all of them.
+  int CachedTextWidth(int row, int column) const;
+  void CacheTextWidth(int row, int column, int width) const;
+  void ForgetTextWidths();
+
   // Single selection; -1 for none.
   int GetSelection() const { return selection_; }
   bool SetSelection(int row);  // true when it changed
@@ -112,7 +120,8 @@ class ListModel {
  private:
   struct Row {
     std::vector<std::u16string> texts;
-    ItemData* data = nullptr;  // owned by records_
+    ItemData* data = nullptr;         // owned by records_
+    mutable std::vector<int> widths;  // parallel to texts when measured
   };
 
   std::vector<Column> columns_;

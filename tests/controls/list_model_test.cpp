@@ -146,6 +146,19 @@ TEST_F(ListModelTest, RowsKeepTheirRecordsWhenOthersAreInserted) {
   EXPECT_EQ(list.GetSelection(), -1);
 }
 
+TEST_F(ListModelTest, MeasuredWidthsAreForgottenWhenTheTextChanges) {
+  EXPECT_EQ(list.CachedTextWidth(0, 1), -1);
+  list.CacheTextWidth(0, 1, 42);
+  list.CacheTextWidth(1, 1, 17);
+  EXPECT_EQ(list.CachedTextWidth(0, 1), 42);
+  list.SetItemText(0, 1, u"71,300");
+  EXPECT_EQ(list.CachedTextWidth(0, 1), -1);
+  EXPECT_EQ(list.CachedTextWidth(1, 1), 17);
+  list.ForgetTextWidths();
+  EXPECT_EQ(list.CachedTextWidth(1, 1), -1);
+  EXPECT_EQ(list.CachedTextWidth(99, 1), -1);
+}
+
 TEST_F(ListModelTest, ColumnGeometry) {
   EXPECT_EQ(list.TotalWidth(), 210);
   EXPECT_EQ(list.ColumnLeft(2), 140);
