@@ -105,14 +105,7 @@ PushValues ReadPushValues(std::u16string_view text) {
 
 // Packet::GetIntValue with default 0 on a value already found.
 std::int32_t IntValue(bool found, std::u16string_view value) {
-  if (!found) return 0;
-  if (value.find(u',') == std::u16string_view::npos) return ToInt32(value);
-  std::u16string plain;
-  plain.reserve(value.size());
-  for (char16_t c : value) {
-    if (c != u',') plain.push_back(c);
-  }
-  return ToInt32(plain);
+  return found ? ToInt32IgnoringCommas(value) : 0;
 }
 
 }  // namespace

@@ -43,6 +43,19 @@ class TagText {
   std::u16string_view view_;
 };
 
+std::u16string MakeElement(std::u16string_view tag, std::u16string_view value) {
+  std::u16string element;
+  element.reserve(tag.size() * 2 + value.size() + 5);
+  element += u'<';
+  element += tag;
+  element += u'>';
+  element += value;
+  element += u"</";
+  element += tag;
+  element += u'>';
+  return element;
+}
+
 }  // namespace
 
 std::u16string ReplacePercentWithFullWidth(std::u16string_view text) {
@@ -75,16 +88,7 @@ void Packet::SetText(std::u16string_view text) { text_ = ReplacePercentWithFullW
 void Packet::AddValue(std::u16string_view tag, std::u16string_view value) {
   const std::size_t end = FindText(text_, kPacketEnd);
   if (end == std::u16string::npos) return;
-  std::u16string element;
-  element.reserve(tag.size() * 2 + value.size() + 5);
-  element += u'<';
-  element += tag;
-  element += u'>';
-  element += value;
-  element += u"</";
-  element += tag;
-  element += u'>';
-  text_.insert(end, element);
+  text_.insert(end, MakeElement(tag, value));
 }
 
 void Packet::AddIntValue(std::u16string_view tag, std::int32_t value) {
@@ -117,25 +121,11 @@ std::int32_t Packet::GetIntValue(std::u16string_view tag, std::int32_t def) cons
   bool found = false;
   const std::u16string_view value = ViewValue(tag, &found);
   if (!found) return def;
-  if (value.find(u',') == std::u16string_view::npos) return ToInt32(value);
-  std::u16string plain;
-  plain.reserve(value.size());
-  for (char16_t c : value) {
-    if (c != u',') plain.push_back(c);
-  }
-  return ToInt32(plain);
+  return ToInt32IgnoringCommas(value);
 }
 
 void Packet::RemoveValue(std::u16string_view tag) {
-  const std::u16string_view value = ViewValue(tag);
-  std::u16string element;
-  element += u'<';
-  element += tag;
-  element += u'>';
-  element += value;
-  element += u"</";
-  element += tag;
-  element += u'>';
+  const std::u16string element = MakeElement(tag, ViewValue(tag));
   std::u16string out;
   out.reserve(text_.size());
   std::size_t pos = 0;

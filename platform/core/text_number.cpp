@@ -45,6 +45,16 @@ std::int32_t ToInt32(std::u16string_view text) { return ParseSaturating<std::int
 std::int32_t ToInt32(std::string_view text) { return ParseSaturating<std::int32_t>(text); }
 std::int64_t ToInt64(std::u16string_view text) { return ParseSaturating<std::int64_t>(text); }
 
+std::int32_t ToInt32IgnoringCommas(std::u16string_view text) {
+  if (text.find(u',') == std::u16string_view::npos) return ToInt32(text);
+  std::u16string plain;
+  plain.reserve(text.size());
+  for (char16_t c : text) {
+    if (c != u',') plain.push_back(c);
+  }
+  return ToInt32(plain);
+}
+
 double ToDouble(std::u16string_view text) {
   std::string narrow;
   narrow.reserve(text.size());

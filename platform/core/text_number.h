@@ -12,6 +12,9 @@ namespace yul {
 
 std::int32_t ToInt32(std::u16string_view text);
 std::int32_t ToInt32(std::string_view text);
+// ToInt32 of the text with every "," removed first, so "1,234,567" reads
+// as its plain number.
+std::int32_t ToInt32IgnoringCommas(std::u16string_view text);
 // Same rules in 64 bits, for totals that exceed 32 bits (volumes, amounts).
 std::int64_t ToInt64(std::u16string_view text);
 // Leading-number reading of a decimal fraction ("12.34abc" -> 12.34); no
