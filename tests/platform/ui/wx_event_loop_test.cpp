@@ -1,5 +1,7 @@
 #include "platform/ui/wx_event_loop.h"
 
+#include "platform/ui/repaint_request.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -173,6 +175,32 @@ TEST_F(WxEventLoopTest, UnregisterStopsTheWindowsTimers) {
   loop.SetTimer(handle, 2, 2ms);  // a gone window gets no timer
   test::PumpFor(20ms);
   EXPECT_EQ(target.timers.size(), fired);
+}
+
+// Workers asking for repaints: one message waits at a time, and the window
+// paints on the UI thread.
+TEST_F(WxEventLoopTest, RepaintRequestsFromWorkersAreCoalesced) {
+  RepaintRequest repaint;
+  int repaints = 0;
+  target.onMessage = [&](WindowMessage& m) {
+    if (repaint.Take(m)) ++repaints;
+  };
+  std::atomic<int> posted{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (int i = 0; i < 250; ++i) posted += repaint.Request(loop, handle);
+    });
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(posted, 1);
+  ASSERT_TRUE(test::PumpUntil([&] { return repaints == 1; }));
+  EXPECT_FALSE(repaint.IsPending());
+  EXPECT_TRUE(repaint.Request(loop, handle));  // a later change asks again
+  ASSERT_TRUE(test::PumpUntil([&] { return repaints == 2; }));
+  loop.Unregister(handle);
+  EXPECT_FALSE(repaint.Request(loop, handle));
+  EXPECT_FALSE(repaint.IsPending());
+  EXPECT_TRUE(target.onUiThread);
 }
 
 class FdWatchTest : public ::testing::Test {
