@@ -1,5 +1,7 @@
 #include "updater/update_paths.h"
 
+#include "platform/core/program_folder.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -131,17 +133,7 @@ std::optional<std::string> ResolveInside(const std::string& folder, const std::s
   return *base + "/" + relative;
 }
 
-std::string GetAppDir() {
-  std::vector<char> buffer(PATH_MAX);
-  for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) return ".";
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      return GetDirectoryPart(std::string(buffer.data(), static_cast<std::size_t>(n)));
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
+std::string GetAppDir() { return ProgramFolder().string(); }
 
 std::string GetDirectoryPart(const std::string& path) {
   const auto slash = path.rfind('/');
