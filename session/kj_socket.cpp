@@ -67,10 +67,13 @@ void CKJSocket::OnReceive() {
   const long n = socket_.Receive(chunk_, sizeof chunk_);
   if (n <= 0) return;
   try {
-    queue_.Push(chunk_, static_cast<std::size_t>(n));
-    while (auto packet = queue_.Pop()) Route(std::move(packet));
+    ready_.clear();
+    queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_);
+    for (auto& packet : ready_) Route(std::move(packet));
+    ready_.clear();
   } catch (const std::exception&) {
     // Out of memory while routing: what was routed stays, the rest is dropped.
+    ready_.clear();
     queue_.Clear();
   }
 }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/event_loop.h"
 #include "platform/core/tcp_socket.h"
@@ -77,6 +78,7 @@ class CKJSocket final : private TcpSocket::Events {
   std::uint8_t connected_ = 0;
   char chunk_[kChunkSize];
   CMyQueue queue_;
+  std::vector<std::unique_ptr<Packet>> ready_;  // cut from one read, routed in order
   IHogaViewLink* hogaView_ = nullptr;
   TcpSocket socket_;  // last: closed first, before the members its events use
 };

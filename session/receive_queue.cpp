@@ -28,6 +28,10 @@ CMyQueue::~CMyQueue() = default;
 
 void CMyQueue::Push(const char* bytes, std::size_t count) {
   CCritSecLock guard(lock_);
+  AppendHeld(bytes, count);
+}
+
+void CMyQueue::AppendHeld(const char* bytes, std::size_t count) {
   while (count > 0) {
     if (discarding_) {
       const std::size_t used = DiscardUntilEnd(bytes, count);
@@ -41,9 +45,11 @@ void CMyQueue::Push(const char* bytes, std::size_t count) {
       StartDiscarding();
       continue;
     }
-    if (end_ + piece > storage_) {
-      // Room at the end only by moving the held bytes to the front; this
-      // happens once per buffer's worth of data, not once per packet.
+    // The held bytes move to the front when the end is reached, and earlier
+    // once more has been cut than is held (so the buffer's start stays warm
+    // in the cache); either way a byte moves at most once per byte cut, never
+    // once per packet.
+    if (end_ + piece > storage_ || (start_ >= kPiece && end_ - start_ <= start_)) {
       const std::size_t held = end_ - start_;
       std::memmove(data_.get(), data_.get() + start_, held);
       scan_ -= start_;
@@ -93,18 +99,15 @@ std::size_t CMyQueue::DiscardUntilEnd(const char* p, std::size_t n) {
   return n;
 }
 
-void CMyQueue::SkipLeadingNuls() {
+bool CMyQueue::FindEnd() {
+  const char* d = data_.get();
   // NUL bytes between packets belong to no packet, even when they arrive in a
   // later read than the end of the packet before them.
-  const char* d = data_.get();
   while (start_ < end_ && d[start_] == 0) ++start_;
-  if (scan_ < start_) scan_ = start_;
-  if (start_ == end_) start_ = end_ = scan_ = 0;
-}
-
-bool CMyQueue::FindEnd() {
-  if (end_ - start_ <= kMinEnd) return false;
-  const char* d = data_.get();
+  if (end_ - start_ <= kMinEnd) {
+    if (start_ == end_) start_ = end_ = scan_ = 0;
+    return false;
+  }
   std::size_t from = std::max(scan_, start_ + kMinEnd);
   while (from < end_) {
     const void* z = std::memchr(d + from, 0, end_ - from);
@@ -120,24 +123,107 @@ bool CMyQueue::FindEnd() {
   return false;
 }
 
+bool CMyQueue::CutHeld(std::string_view& bytes) {
+  if (!FindEnd()) return false;
+  // The bytes stay where they are until the next Push, so the view holds.
+  bytes = std::string_view(data_.get() + start_, scan_ + 1 - start_);
+  start_ = scan_ = scan_ + 1;
+  return true;
+}
+
 bool CMyQueue::Cut(std::string_view& bytes) {
   CCritSecLock guard(lock_);
-  SkipLeadingNuls();
-  if (!FindEnd()) return false;
-  const char* d = data_.get();
-  bytes = std::string_view(d + start_, scan_ + 1 - start_);
-  start_ = scan_ + 1;
-  // The bytes stay where they are until the next Push, so the view holds.
-  while (start_ < end_ && d[start_] == 0) ++start_;
-  scan_ = start_;
-  return true;
+  return CutHeld(bytes);
 }
 
 std::unique_ptr<Packet> CMyQueue::Pop() {
   CCritSecLock guard(lock_);  // held while the text is made from the bytes
   std::string_view bytes;
-  if (!Cut(bytes)) return nullptr;
+  if (!CutHeld(bytes)) return nullptr;
   return std::make_unique<Packet>(bytes.data(), bytes.size());
+}
+
+std::size_t CMyQueue::PushAndCutWith(const char* bytes, std::size_t count, EachFn each, void* context) {
+  CCritSecLock guard(lock_);
+  std::size_t n = 0;
+  std::string_view v;
+  // Packets left whole by a caller that pushed without cutting come first.
+  while (CutHeld(v)) {
+    each(context, v);
+    ++n;
+  }
+  const char* p = bytes;
+  std::size_t left = count;
+  if (discarding_) {
+    const std::size_t used = DiscardUntilEnd(p, left);
+    p += used;
+    left -= used;
+    if (discarding_) return n;
+  }
+  if (end_ > start_) {
+    // A packet begun in an earlier read: complete it in the buffer. The held
+    // bytes hold no end, so its end is the first one in these bytes (at least
+    // kMinEnd into the packet).
+    const std::size_t held = end_ - start_;
+    const char* d = data_.get();
+    std::size_t from = held >= kMinEnd ? 0 : kMinEnd - held;
+    std::size_t endAt = left;
+    while (from < left) {
+      const void* z = std::memchr(p + from, 0, left - from);
+      if (z == nullptr) break;
+      const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(z) - p);
+      const char b1 = i >= 1 ? p[i - 1] : d[end_ - 1];
+      const char b2 = i >= 2 ? p[i - 2] : (i == 1 ? d[end_ - 1] : d[end_ - 2]);
+      if (EndsPacket(b2, b1)) {
+        endAt = i;
+        break;
+      }
+      from = i + 1;
+    }
+    if (endAt == left) {
+      AppendHeld(p, left);
+      return n;
+    }
+    AppendHeld(p, endAt + 1);
+    p += endAt + 1;
+    left -= endAt + 1;
+    while (CutHeld(v)) {
+      each(context, v);
+      ++n;
+    }
+  }
+  // The buffer is empty now: cut the rest where it lies.
+  std::size_t pos = 0;
+  for (;;) {
+    while (pos < left && p[pos] == 0) ++pos;  // NULs between packets
+    if (left - pos <= kMinEnd) break;
+    std::size_t from = pos + kMinEnd;
+    bool found = false;
+    while (from < left) {
+      const void* z = std::memchr(p + from, 0, left - from);
+      if (z == nullptr) break;
+      const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(z) - p);
+      if (EndsPacket(p[i - 2], p[i - 1])) {
+        each(context, std::string_view(p + pos, i + 1 - pos));
+        ++n;
+        pos = i + 1;
+        found = true;
+        break;
+      }
+      from = i + 1;
+    }
+    if (!found) break;
+  }
+  // The start of the next packet waits in the buffer, already scanned.
+  if (pos < left) {
+    AppendHeld(p + pos, left - pos);
+    if (!discarding_ && end_ - start_ == left - pos) scan_ = end_;
+  }
+  return n;
+}
+
+std::size_t CMyQueue::PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out) {
+  return PushAndCut(bytes, count, [&out](std::string_view b) { out.push_back(std::make_unique<Packet>(b.data(), b.size())); });
 }
 
 void CMyQueue::Clear() {

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "session/locks.h"
 #include "session/packet.h"
@@ -41,6 +43,19 @@ class CMyQueue {
   // including its end NUL, valid until the next Push or Clear.
   bool Cut(std::string_view& bytes);
 
+  // Push, then every complete packet in order, under one take of the lock:
+  // the same packets as Push followed by Pop until none. Packets that lie
+  // whole inside `bytes` are cut where they lie instead of being copied into
+  // the buffer; only a packet that spans reads is kept here. `each` gets a
+  // packet's bytes up to and including its end NUL (std::string_view), valid
+  // during the call only. Returns the number of packets.
+  template <typename F>
+  std::size_t PushAndCut(const char* bytes, std::size_t count, F&& each) {
+    return PushAndCutWith(bytes, count, &CallEach<std::remove_reference_t<F>>, &each);
+  }
+  // PushAndCut that makes each packet and appends it to `out`.
+  std::size_t PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out);
+
   // Drops everything held (a new connection starts clean).
   void Clear();
 
@@ -49,10 +64,19 @@ class CMyQueue {
   bool IsDiscarding() const;
 
  private:
-  void SkipLeadingNuls();
-  // Finds the first packet end among the held bytes, resuming the scan; on
-  // success scan_ points at its NUL byte.
+  // Skips NULs at the front, then finds the first packet end among the held
+  // bytes, resuming the scan; on success scan_ points at its NUL byte.
   bool FindEnd();
+  // One cut with the lock held; false when no complete packet is held.
+  bool CutHeld(std::string_view& bytes);
+  // Push's work with the lock held.
+  void AppendHeld(const char* bytes, std::size_t count);
+  using EachFn = void (*)(void*, std::string_view);
+  template <typename F>
+  static void CallEach(void* f, std::string_view bytes) {
+    (*static_cast<F*>(f))(bytes);
+  }
+  std::size_t PushAndCutWith(const char* bytes, std::size_t count, EachFn each, void* context);
   void StartDiscarding();
   // Drops bytes up to and including the next packet end in [p, p + n);
   // returns how many bytes of the chunk it consumed (n when none was found).

@@ -2,8 +2,9 @@
 // What the framing fuzzer does with one input; the regression test replays
 // the kept corpus through the same function. Byte 0 chooses how the rest is
 // cut into reads. Checks: a queue that never overflows cuts the same packets
-// whatever the cutting; every cut ends a packet as the rule says; a small
-// queue that overflows stays within its room.
+// whatever the cutting, through Push/Cut and through PushAndCut; every cut
+// ends a packet as the rule says; a small queue that overflows stays within
+// its room.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,13 @@ inline bool FuzzFramingOnce(const std::uint8_t* data, std::size_t size) {
 
   // Inputs stay below 128 KiB, so the two large queues never overflow. Made
   // once: a fresh buffer per input would cost more than the framing.
-  static CMyQueue whole(128 << 10), chunked(128 << 10), small(96);
+  static CMyQueue whole(128 << 10), chunked(128 << 10), inPlace(128 << 10), small(96);
   whole.Clear();
   chunked.Clear();
+  inPlace.Clear();
   small.Clear();
-  std::vector<std::string> a, b;
+  std::vector<std::string> a, b, c;
+  bool ends = true;
   std::string_view v;
   whole.Push(bytes, n);
   while (whole.Cut(v)) {
@@ -46,6 +49,10 @@ inline bool FuzzFramingOnce(const std::uint8_t* data, std::size_t size) {
     const std::size_t len = std::min(nextLen(), n - at);
     chunked.Push(bytes + at, len);
     small.Push(bytes + at, len);
+    inPlace.PushAndCut(bytes + at, len, [&](std::string_view cut) {
+      ends &= cutsEnd(cut);
+      c.emplace_back(cut);
+    });
     at += len;
     while (chunked.Cut(v)) {
       if (!cutsEnd(v)) return false;
@@ -56,7 +63,7 @@ inline bool FuzzFramingOnce(const std::uint8_t* data, std::size_t size) {
     }
     if (small.GetLength() < 0 || small.GetLength() > 96 + 64 * 1024) return false;
   }
-  return a == b;
+  return ends && a == b && a == c;
 }
 
 }  // namespace yul

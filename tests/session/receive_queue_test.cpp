@@ -13,11 +13,24 @@ namespace {
 
 using namespace std::string_literals;
 
+// Push then Pop until none.
 std::vector<std::string> Feed(CMyQueue& q, const std::vector<std::string>& chunks) {
   std::vector<std::string> out;
   for (const auto& c : chunks) {
     q.Push(c.data(), c.size());
     while (auto p = q.Pop()) out.push_back(Utf16ToUtf8(p->GetText()));
+  }
+  return out;
+}
+
+// The socket's way: packets that lie whole in a read are cut in place.
+std::vector<std::string> FeedInPlace(CMyQueue& q, const std::vector<std::string>& chunks) {
+  std::vector<std::string> out;
+  std::vector<std::unique_ptr<Packet>> got;
+  for (const auto& c : chunks) {
+    got.clear();
+    q.PushAndPopAll(c.data(), c.size(), got);
+    for (const auto& p : got) out.push_back(Utf16ToUtf8(p->GetText()));
   }
   return out;
 }
@@ -45,6 +58,8 @@ TEST_P(Framing, CutsThePacketsInOrder) {
   const FramingCase& c = GetParam();
   CMyQueue q(c.capacity);
   EXPECT_EQ(Feed(q, c.chunks), c.packets);
+  CMyQueue inPlace(c.capacity);
+  EXPECT_EQ(FeedInPlace(inPlace, c.chunks), c.packets);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,12 +145,13 @@ TEST(FramingRandom, RandomCutsGiveTheSamePacketsInOrder) {
         chunks.push_back(s->substr(at, len));
         at += len;
       }
-      CMyQueue q(1 << 20);
+      CMyQueue q(1 << 20), inPlace(1 << 20);
       const auto got = Feed(q, chunks);
       if (s == &stream) {
         EXPECT_EQ(got, expected) << "round " << round;
       }
       EXPECT_EQ(got, ReferenceCut(chunks)) << "round " << round;
+      EXPECT_EQ(FeedInPlace(inPlace, chunks), got) << "round " << round;
     }
   }
 }
@@ -158,6 +174,20 @@ TEST(FramingLarge, PacketBeyondSixteenMebibytesIsDroppedWholeAndTheNextArrivesCl
   EXPECT_FALSE(q.IsDiscarding());
   EXPECT_EQ(got, (std::vector<std::string>{kA, kB}));
   EXPECT_EQ(q.GetLength(), 0);
+
+  // The same through the socket's path.
+  {
+    CMyQueue inPlace;
+    std::vector<std::string> got2;
+    std::vector<std::unique_ptr<Packet>> out;
+    const std::string all = kA + "\0"s + head + std::string(17u << 20, 'z') + "</DATA></PKT>\0"s + kB + "\0"s;
+    for (std::size_t at = 0; at < all.size(); at += 4096) {
+      out.clear();
+      inPlace.PushAndPopAll(all.data() + at, std::min<std::size_t>(4096, all.size() - at), out);
+      for (const auto& p : out) got2.push_back(Utf16ToUtf8(p->GetText()));
+    }
+    EXPECT_EQ(got2, (std::vector<std::string>{kA, kB}));
+  }
 
   // Just under the capacity, a packet is kept and cut once.
   got.clear();
