@@ -8,7 +8,11 @@ void CMyMutex::Lock() {
     ++depth_;
     return;
   }
-  mutex_.lock();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t ticket = nextTicket_++;
+    turn_.wait(lock, [&] { return serving_ == ticket; });
+  }
   owner_.store(me, std::memory_order_release);
   depth_ = 1;
 }
@@ -19,7 +23,11 @@ bool CMyMutex::TryLock() {
     ++depth_;
     return true;
   }
-  if (!mutex_.try_lock()) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (serving_ != nextTicket_) return false;  // held, or others wait first
+    ++nextTicket_;
+  }
   owner_.store(me, std::memory_order_release);
   depth_ = 1;
   return true;
@@ -29,7 +37,13 @@ void CMyMutex::Unlock() {
   if (owner_.load(std::memory_order_acquire) != std::this_thread::get_id()) return;
   if (--depth_ > 0) return;
   owner_.store(std::thread::id{}, std::memory_order_release);
-  mutex_.unlock();
+  bool waiting;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++serving_;
+    waiting = serving_ != nextTicket_;
+  }
+  if (waiting) turn_.notify_all();
 }
 
 bool CMyMutex::HeldByCurrentThread() const {

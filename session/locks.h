@@ -1,10 +1,15 @@
 #pragma once
 // The program's lock wrappers. A CMyMutex is recursive for its owner (each
 // take needs its own release) and a release by a thread that does not hold
-// it has no effect. The guards take the lock when they are made and release
+// it has no effect. Waiters are served in the order they came, as the
+// system's mutex waits are: a thread that releases and at once takes it again
+// (the data manager's worker, packet after packet) cannot keep a waiting
+// window thread out. The guards take the lock when they are made and release
 // it exactly once: on an early Unlock or when the scope ends by any path.
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <mutex>
 #include <thread>
@@ -40,9 +45,14 @@ class CMyMutex final : public CMySemaphore {
   bool try_lock() { return TryLock(); }
 
  private:
-  std::mutex mutex_;
+  // Tickets: a take draws the next number and holds the mutex while it is
+  // the one being served; a release serves the next number.
+  std::mutex mutex_;  // guards the tickets
+  std::condition_variable turn_;
+  std::uint64_t nextTicket_ = 0;
+  std::uint64_t serving_ = 0;
   std::atomic<std::thread::id> owner_{};
-  std::size_t depth_ = 0;  // guarded by mutex_
+  std::size_t depth_ = 0;  // the owner's only
 };
 
 // A critical section: recursive, entered and left by its owner.
