@@ -67,13 +67,15 @@ def int_value(text, tag, default=0):
 
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
-                 push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False):
+                 push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
+                 push_after_scan=False):
         self.seed = seed
         self.stocks = stocks
         self.date = date
         self.push_rate = push_rate  # pushes per second; < 0: as fast as possible
         self.push_count = push_count  # 0: no limit
         self.push_kinds = tuple(push_kinds)
+        self.push_after_scan = push_after_scan  # pushes start once a scan was answered
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
@@ -97,6 +99,7 @@ class Session:
         self.mode = self.opts.misbehave if number in self.opts.misbehave_on else None
         self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0}
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
+        self.scanned = threading.Event()
 
     # --- plumbing ---
 
@@ -215,6 +218,7 @@ class Session:
         out = [wire(self.result_packet(s, kind, stamp)) for s in found]
         out.append(wire(packet(3014, ("END", 1), ("DT", stamp))))
         self.send(b"".join(out))
+        self.scanned.set()
 
     def answer_snapshot(self, text):
         s = self.market.by_code.get(value(text, "SHCODE"))
@@ -266,6 +270,9 @@ class Session:
     def push_loop(self):
         limit = self.opts.push_count
         sent = 0
+        if self.opts.push_after_scan:
+            while self.alive and not self.scanned.wait(0.1):
+                pass
         try:
             if self.opts.push_rate < 0:
                 # As fast as possible: a pool made once, sent in large writes.

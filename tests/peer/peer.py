@@ -5,7 +5,7 @@ tests, the benchmarks and scripts/run.
 
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
-        [--push-count N] [--push-kinds cprc,hoga,jisu,jif]
+        [--push-count N] [--push-kinds cprc,hoga,jisu,jif] [--push-after-scan]
         [--misbehave MODE] [--misbehave-on 1,3] [--updates SCENARIO.json]
         [--exit-on-eof] [--verbose]
 
@@ -45,7 +45,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import data_server  # noqa: E402
 
-HTTP_MODULES = ("updates", "login")
+HTTP_MODULES = ("updates", "web_login")
 
 
 class Request:
@@ -155,6 +155,7 @@ def parse_args(argv):
     p.add_argument("--push-rate", default="0", help="2002 pushes per second; 'max' for as fast as possible")
     p.add_argument("--push-count", type=int, default=0, help="stop pushing after this many (0: never)")
     p.add_argument("--push-kinds", default=",".join(data_server.PUSH_KINDS))
+    p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
     p.add_argument("--updates", help="scenario file for the update pages")
@@ -176,7 +177,8 @@ def main(argv=None):
     args = parse_args(argv)
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
-                               misbehave_on=args.misbehave_on, verbose=args.verbose)
+                               misbehave_on=args.misbehave_on, verbose=args.verbose,
+                               push_after_scan=args.push_after_scan)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

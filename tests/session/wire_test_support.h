@@ -203,6 +203,11 @@ class TallyDispatcher : public IPacketDispatcher {
   std::vector<std::u16string> texts_;
 };
 
+// tests/peer/peer.py, found from this header's own place in the tree.
+inline std::string PeerScript() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "peer" / "peer.py").string();
+}
+
 // The local test peer (tests/peer/peer.py) as a child process on ephemeral
 // 127.0.0.1 ports. It stops when its stdin closes (with the object).
 class PeerProcess {
@@ -214,7 +219,7 @@ class PeerProcess {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, in[0], 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    const std::string script = std::string(YUL_SOURCE_DIR) + "/tests/peer/peer.py";
+    const std::string script = PeerScript();
     std::vector<std::string> argv = {"python3", script, "--exit-on-eof"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
