@@ -252,7 +252,8 @@ TEST_F(DataManagerTest, SetSearchKindDiscardsOnlyTheWaitingPacketsOfTheScan) {
   const std::vector<std::int32_t> kept = {3002, 1, 2002, 3009, 3010, 999, 3012, 3023};
   ASSERT_TRUE(Eventually([&] { return log_->Count() == kept.size(); }));
   EXPECT_EQ(log_->Codes(), kept);
-  EXPECT_EQ(dm_->DoneQueueSize(), std::size(waiting));
+  // The last packet is parked just after its dispatch returns.
+  EXPECT_TRUE(Eventually([&] { return dm_->DoneQueueSize() == std::size(waiting); }));
 }
 
 TEST_F(DataManagerTest, NoResultOfTheOldScanIsDispatchedAfterTheSwitch) {
