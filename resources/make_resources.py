@@ -196,6 +196,10 @@ IMAGES = [
     (343, 'cursor_split_ns', split_cursor, (15, 15)),
 ]
 
+# The login dialog's pictures live in a file of their own.
+import login_images  # noqa: E402
+IMAGES += login_images.images(Canvas)
+
 
 # --- C++ output ------------------------------------------------------------
 

@@ -4,7 +4,12 @@
 namespace yul::res {
 
 // Bitmaps
+inline constexpr int IDB_LOGIN_BACKGROUND = 312;  // 441 x 414, login dialog
 inline constexpr int IDB_LOGO = 313;             // 82 x 15, caption bar logo
+inline constexpr int IDB_LOGIN_LOST_PASSWORD = 318;  // 160 x 24
+inline constexpr int IDB_LOGIN_SAVE_ID_OFF = 319;    // 160 x 24
+inline constexpr int IDB_LOGIN_SAVE_ID_ON = 320;     // 160 x 24
+inline constexpr int IDB_LOGIN_BUTTON = 321;         // 433 x 60
 inline constexpr int IDB_CAPTION_CLOSE = 324;    // 17 x 32, normal above hovered
 inline constexpr int IDB_CAPTION_MAXIMISE = 325; // 17 x 32
 inline constexpr int IDB_CAPTION_MINIMISE = 326; // 17 x 32

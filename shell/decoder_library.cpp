@@ -1,0 +1,39 @@
+#include "shell/decoder_library.h"
+
+#include <dlfcn.h>
+
+namespace yul {
+
+CDecoderLibrary::~CDecoderLibrary() { Release(); }
+
+DecoderBinding CDecoderLibrary::Bind(const std::filesystem::path& folder) {
+  Release();
+  // A path with a "/" is opened as named: the library is never looked up
+  // along the system's search path.
+  const std::filesystem::path file = std::filesystem::absolute(folder / kDecoderFileName);
+  void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return DecoderBinding::kNoLibrary;
+  void* decode = ::dlsym(handle, kDecoderExportName);
+  void* release = ::dlsym(handle, "GB_FREE");
+  if (decode == nullptr || release == nullptr) {
+    ::dlclose(handle);
+    return DecoderBinding::kNoExport;
+  }
+  m_hDecodeLib = handle;
+  m_pfnDecode = reinterpret_cast<GB_DEC_FN>(decode);
+  m_pfnFree = reinterpret_cast<GB_FREE_FN>(release);
+  return DecoderBinding::kBound;
+}
+
+void CDecoderLibrary::Release() {
+  m_pfnDecode = nullptr;
+  m_pfnFree = nullptr;
+  if (m_hDecodeLib != nullptr) ::dlclose(m_hDecodeLib);
+  m_hDecodeLib = nullptr;
+}
+
+std::u16string CDecoderLibrary::Decode(std::u16string_view encoded) const {
+  return LibraryDecoder(m_pfnDecode, m_pfnFree).Decode(encoded);
+}
+
+}  // namespace yul

@@ -1,0 +1,41 @@
+#pragma once
+// Where the login dialog puts its picture and controls, and the rounded
+// outline of its window. No toolkit here.
+
+#include <vector>
+
+#include "controls/control_rect.h"
+
+namespace yul {
+
+// Dialog units of the dialog font ("MS Shell Dlg", 8 points: 6 by 13 pixels
+// of base size) in pixels, rounded as dialog templates are.
+constexpr int DialogUnitsToPixelsX(int du) { return (du * 6 + 2) / 4; }
+constexpr int DialogUnitsToPixelsY(int du) { return (du * 13 + 4) / 8; }
+
+struct LoginLayout {
+  static constexpr int kWidthDu = 545;
+  static constexpr int kHeightDu = 396;
+  static constexpr int kPictureWidth = 441;
+  static constexpr int kPictureHeight = 414;
+
+  int x0 = 0;  // the picture's top-left corner in the client area
+  int y0 = 0;
+  Rect idEdit;
+  Rect passwordEdit;
+  // Top-left corners; the buttons take their bitmaps' sizes.
+  int loginX = 0, loginY = 0;
+  int lostPasswordX = 0, lostPasswordY = 0;
+  int saveIdX = 0, saveIdY = 0;
+};
+
+// The picture is centred (divisions truncating), everything else is placed
+// from its corner.
+LoginLayout ComputeLoginLayout(int clientWidth, int clientHeight);
+
+// The window's outline: a rectangle of width x height whose corners are
+// quarters of an ellipseWidth x ellipseHeight ellipse, as horizontal spans
+// (one rectangle per row inside the corners, one for the straight middle).
+std::vector<Rect> RoundRectSpans(int width, int height, int ellipseWidth, int ellipseHeight);
+
+}  // namespace yul

@@ -1,0 +1,77 @@
+#include "shell/decoder_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "tests/session/payload_codec.h"
+
+namespace yul {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DecoderLibraryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("yul-decoder-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Install(const fs::path& library) { fs::copy_file(library, folder_ / kDecoderFileName); }
+
+  fs::path folder_;
+};
+
+TEST_F(DecoderLibraryTest, BindsTheLibraryOfTheFolderAndDecodes) {
+  Install(fs::path(YUL_BIN_DIR) / "KJCommDEC.so");
+  CDecoderLibrary lib;
+  ASSERT_EQ(lib.Bind(folder_), DecoderBinding::kBound);
+  const std::u16string plain = u"005930|삼성전자|1\n000660|SK하이닉스|1";
+  EXPECT_EQ(lib.Decode(test::EncodePayload(plain)), plain);
+  EXPECT_EQ(lib.Decode(u"not base64 at all!"), u"");
+}
+
+TEST_F(DecoderLibraryTest, DecodesOnTwoThreadsAtOnce) {
+  Install(fs::path(YUL_BIN_DIR) / "KJCommDEC.so");
+  CDecoderLibrary lib;
+  ASSERT_EQ(lib.Bind(folder_), DecoderBinding::kBound);
+  const std::u16string plain = u"메모 $@$ 둘째 줄";
+  const std::u16string encoded = test::EncodePayload(plain);
+  std::vector<int> good(2, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 2; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 500; ++i) good[t] += lib.Decode(encoded) == plain ? 1 : 0;
+      });
+    }
+  }
+  EXPECT_EQ(good[0], 500);
+  EXPECT_EQ(good[1], 500);
+}
+
+TEST_F(DecoderLibraryTest, MissingLibraryOrExport) {
+  CDecoderLibrary lib;
+  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoLibrary) << "nothing in the folder";
+  EXPECT_FALSE(lib.IsBound());
+  EXPECT_EQ(lib.Decode(u"eJwrSS0uAQAEXQHB"), u"") << "unbound decodes nothing";
+
+  std::ofstream(folder_ / kDecoderFileName) << "not a library";
+  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoLibrary) << "a file that does not load";
+
+  fs::remove(folder_ / kDecoderFileName);
+  Install(fs::path(YUL_BIN_DIR) / "libnot_a_decoder.so");
+  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoExport);
+  EXPECT_FALSE(lib.IsBound());
+}
+
+}  // namespace
+}  // namespace yul
