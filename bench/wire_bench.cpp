@@ -27,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPushes = 200000;
+// The peer's fast mode sends one pool of distinct pushes over and over; the
+// tight loop replays that pool, so both runs apply the same packets.
+constexpr std::size_t kPool = 4096;
 
 // The pushes carry no encoded payload; the login's memo and master are not
 // part of what is measured.
@@ -39,7 +42,7 @@ class NoDecoder final : public yul::IPayloadDecoder {
 class TimingDispatcher final : public yul::IPacketDispatcher {
  public:
   explicit TimingDispatcher(std::unique_ptr<yul::IPacketDispatcher> inner) : inner_(std::move(inner)) {
-    texts_.reserve(kPushes);
+    texts_.reserve(kPool);
   }
   void Dispatch(yul::Packet& packet) override {
     const bool push = packet.Gbn() == yul::gbn::kRealTime;
@@ -47,10 +50,10 @@ class TimingDispatcher final : public yul::IPacketDispatcher {
     if (!push || !recording_.load(std::memory_order_relaxed)) return;
     const auto now = Clock::now();
     std::lock_guard<std::mutex> lock(mu_);
-    if (texts_.empty()) first_ = now;
+    if (count_.load(std::memory_order_relaxed) == 0) first_ = now;
     last_ = now;
-    texts_.push_back(packet.GetText());
-    count_.store(static_cast<int>(texts_.size()));
+    if (texts_.size() < kPool) texts_.push_back(packet.GetText());
+    count_.fetch_add(1);
   }
   int Count() const { return count_.load(); }
   void StopRecording() { recording_.store(false); }
@@ -184,12 +187,11 @@ void BM_DispatchTightLoop(benchmark::State& state) {
   s.timing->StopRecording();  // from here the wrapper only passes packets on
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (auto& p : packets) s.dm->Dispatch(p);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count() * kPushes /
-                           static_cast<double>(packets.size()));
+    for (int i = 0; i < kPushes; ++i) s.dm->Dispatch(packets[static_cast<std::size_t>(i) % packets.size()]);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
   }
-  state.counters["packets_per_s"] = benchmark::Counter(static_cast<double>(packets.size()) * state.iterations(),
-                                                       benchmark::Counter::kIsRate);
+  state.counters["packets_per_s"] =
+      benchmark::Counter(static_cast<double>(kPushes) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_EndToEndLoopback)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
