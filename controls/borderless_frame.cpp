@@ -90,7 +90,11 @@ void CBorderlessFrame::OnMotion(wxMouseEvent& event) {
     const wxPoint now = ClientToScreen(event.GetPosition());
     const FrameRect r =
         ResizeByEdge(m_rectStart, m_sizing, now.x - m_sizeStart.x, now.y - m_sizeStart.y, kMinWidth, kMinHeight);
-    SetSize(r.x, r.y, r.width, r.height);
+    if (r.x == m_rectStart.x && r.y == m_rectStart.y) {
+      SetSize(r.width, r.height);  // the left and top edges stay where they are
+    } else {
+      SetSize(r.x, r.y, r.width, r.height);
+    }
     return;
   }
   // A maximised or minimised window is not resized from its rim.
@@ -104,8 +108,11 @@ void CBorderlessFrame::OnLeftDown(wxMouseEvent& event) {
   if (!IsEdge(hit)) return;
   m_sizing = hit;
   m_sizeStart = ClientToScreen(event.GetPosition());
-  const wxRect r = GetRect();
-  m_rectStart = {r.x, r.y, r.width, r.height};
+  // Where the window really is: under a reparenting window manager the
+  // frame's own idea of its position can lag behind (or stay at 0,0).
+  const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+  const wxSize size = GetSize();
+  m_rectStart = {origin.x, origin.y, size.x, size.y};
   CaptureMouse();
 }
 

@@ -1,0 +1,238 @@
+#include "shell/main_frame.h"
+
+#include <wx/display.h>
+
+#include "chart/chart_view.h"
+#include "market/hoga_view.h"
+#include "market/kj_view.h"
+#include "market/top_bar.h"
+#include "market/yul_view.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/wx_text.h"
+#include "session/data_manager.h"
+#include "session/kj_socket.h"
+#include "session/window_messages.h"
+#include "shell/frame_placement.h"
+#include "shell/login_layout.h"
+#include "shell/yul_app.h"
+
+namespace yul {
+
+namespace {
+
+constexpr std::u16string_view kSessionRefusedMessage = u"로그인 실패\n회사로 문의해 주세요";
+
+Rect ToRect(const wxRect& r) { return RectXYWH(r.x, r.y, r.width, r.height); }
+
+// The caption bar and the top bar keep the heights of their templates (17
+// and 25 dialog units).
+const int kCaptionBarHeight = DialogUnitsToPixelsY(17);
+const int kTopBarHeight = DialogUnitsToPixelsY(25);
+
+}  // namespace
+
+CMainFrame::CMainFrame(CYULApp& app) : m_app(app), m_loop(app.Loop()) {}
+
+CMainFrame::~CMainFrame() { EndSession(); }
+
+bool CMainFrame::Create() {
+  // Placement: centred in the work area of the first screen.
+  wxDisplay display(0u);
+  const Rect placed = PlaceMainFrame(ToRect(display.GetClientArea()), ToRect(display.GetGeometry()));
+  if (!CBorderlessFrame::Create(nullptr, Utf8ToWx("뮤켄검색기"), wxPoint(placed.left, placed.top),
+                                wxSize(placed.Width(), placed.Height())))
+    return false;
+  m_handle = m_loop.Register(this);
+
+  m_pCaptionBar = new CMyTitleBar;
+  m_pCaptionBar->Create(this, kCaptionBarId, kCaptionBarHeight);
+  m_pTopBar = new CTopBar;
+  m_pTopBar->Create(this, kTopBarId, m_loop);
+  if (!CreateClient()) return false;
+
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  wxEvtHandler::AddFilter(this);
+  m_bFilterInstalled = true;
+  LayoutContent(ContentRect());
+  return true;
+}
+
+bool CMainFrame::CreateClient() {
+  m_pOuter = new CMySplitterWnd;
+  if (!m_pOuter->CreateStatic(this, 1, 2)) return false;
+  m_pLeft = new CMySplitterWnd;
+  m_pRight = new CMySplitterWnd;
+  if (!m_pLeft->CreateStatic(m_pOuter, 2, 1) || !m_pRight->CreateStatic(m_pOuter, 2, 1)) return false;
+  m_pOuter->SetPane(0, 0, m_pLeft);
+  m_pOuter->SetPane(0, 1, m_pRight);
+
+  auto* hoga = new CHogaView;
+  auto* ratio = new CYULView;
+  auto* scan = new CKJView;
+  auto* chart = new CChartView;
+  if (!hoga->Create(m_pLeft, wxID_ANY, m_loop) || !ratio->Create(m_pLeft, wxID_ANY, m_loop) ||
+      !scan->Create(m_pRight, wxID_ANY, m_loop) || !chart->Create(m_pRight, wxID_ANY, m_loop))
+    return false;
+  m_pLeft->SetPane(0, 0, hoga);
+  m_pLeft->SetPane(1, 0, ratio);
+  m_pRight->SetPane(0, 0, scan);
+  m_pRight->SetPane(1, 0, chart);
+
+  m_pOuter->SetColumnInfo(0, 580, 100);
+  m_pLeft->SetRowInfo(0, 762, 10);
+  m_pRight->SetRowInfo(0, 490, 10);
+  hoga->SetFocus();
+  return true;
+}
+
+void CMainFrame::LayoutContent(const wxRect& content) {
+  if (m_pCaptionBar == nullptr || m_pTopBar == nullptr || m_pOuter == nullptr) return;
+  int y = content.y;
+  m_pCaptionBar->SetSize(content.x, y, content.width, kCaptionBarHeight);
+  y += kCaptionBarHeight;
+  m_pTopBar->SetSize(content.x, y, content.width, kTopBarHeight);
+  y += kTopBarHeight;
+  m_pOuter->SetSize(content.x, y, content.width, std::max(0, content.GetBottom() + 1 - y));
+}
+
+CHogaView* CMainFrame::GetHogaView() const {
+  return m_pLeft ? dynamic_cast<CHogaView*>(m_pLeft->GetPane(0, 0)) : nullptr;
+}
+CYULView* CMainFrame::GetRatioView() const {
+  return m_pLeft ? dynamic_cast<CYULView*>(m_pLeft->GetPane(1, 0)) : nullptr;
+}
+CKJView* CMainFrame::GetKJView() const {
+  return m_pRight ? dynamic_cast<CKJView*>(m_pRight->GetPane(0, 0)) : nullptr;
+}
+CChartView* CMainFrame::GetChartView() const {
+  return m_pRight ? dynamic_cast<CChartView*>(m_pRight->GetPane(1, 0)) : nullptr;
+}
+
+void CMainFrame::StartSession() {
+  if (m_handle != kNoWindow) m_loop.SetTimer(m_handle, kTimerStart, std::chrono::milliseconds(1000));
+}
+
+void CMainFrame::OnTimer(std::uint32_t timerId) {
+  switch (timerId) {
+    case kTimerStart:
+      OnStartTimer();
+      break;
+    case kTimerConnect:
+      OnConnectTimer();
+      break;
+    case kTimerWatch:
+      OnWatchTimer();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnStartTimer() {
+  m_loop.KillTimer(m_handle, kTimerStart);
+  CHogaView* hoga = GetHogaView();
+  CKJView* scan = GetKJView();
+  if (hoga != nullptr) {
+    hoga->m_pTopBar = m_pTopBar;
+    hoga->m_pChartView = GetChartView();
+    hoga->m_pRatioView = GetRatioView();
+  }
+  if (scan != nullptr) scan->m_pTopBar = m_pTopBar;
+  m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));
+  if (CDataManager* dm = m_app.m_pDataManager.get()) dm->StartWorker();
+}
+
+void CMainFrame::OnConnectTimer() {
+  m_loop.KillTimer(m_handle, kTimerConnect);
+  CDataManager* dm = m_app.m_pDataManager.get();
+  if (dm == nullptr) return;
+  // The old connection goes first: none of its events reach anyone after.
+  dm->SetSocket(nullptr);
+  m_pSocket.reset();
+  m_pSocket = std::make_unique<CKJSocket>(m_loop, *dm, m_app.m_strUserID);
+  ++m_nAttempts;
+  CHogaView* hoga = GetHogaView();
+  CKJView* scan = GetKJView();
+  dm->SetSocket(m_pSocket.get());
+  dm->SetMainWindow(m_handle);
+  dm->SetHogaView(hoga ? hoga->Handle() : kNoWindow);
+  dm->SetKJView(scan ? scan->Handle() : kNoWindow);
+  dm->SetTopBar(m_pTopBar ? m_pTopBar->Handle() : kNoWindow);
+  m_pSocket->SetHogaView(hoga);
+  // A login reply without a usable address fails here, as an attempt that
+  // never connects; the watchdog keeps its pace.
+  m_pSocket->ConnectServer(m_app.m_strServerIP, m_app.m_nServerPort);
+  m_loop.SetTimer(m_handle, kTimerWatch, std::chrono::milliseconds(10000));
+}
+
+void CMainFrame::OnWatchTimer() {
+  if (m_pSocket && !m_pSocket->IsConnected()) {
+    m_loop.KillTimer(m_handle, kTimerWatch);
+    m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(1000));
+  }
+}
+
+void CMainFrame::OnMessage(WindowMessage& message) {
+  switch (message.code) {
+    case UM_POPUP_STATE:
+      m_hPopup = static_cast<WindowHandle>(message.wParam);
+      m_pPopupWindow = m_hPopup == kNoWindow ? nullptr : reinterpret_cast<const void*>(message.lParam);
+      break;
+    case UM_PACKET_EVENT:
+      if (message.wParam == 1 && message.lParam == 0) OnRefused();
+      break;
+    default:
+      break;
+  }
+}
+
+// The refusal is shown once: no further connection is made while the box is
+// open, and a second refusal changes nothing.
+void CMainFrame::OnRefused() {
+  if (m_bRefused) return;
+  m_bRefused = true;
+  m_loop.KillTimer(m_handle, kTimerWatch);
+  m_loop.KillTimer(m_handle, kTimerConnect);
+  ShowMessage(kSessionRefusedMessage, this);
+  CallAfter([this] { Close(true); });
+}
+
+int CMainFrame::FilterEvent(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (m_hPopup != kNoWindow && (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN) &&
+      static_cast<const void*>(event.GetEventObject()) != m_pPopupWindow) {
+    m_loop.Post(m_hPopup, WindowMessage(UM_END_EDIT, 0, 0));
+  }
+  return Event_Skip;
+}
+
+void CMainFrame::EndSession() {
+  if (m_bSessionEnded) return;
+  m_bSessionEnded = true;
+  if (m_bFilterInstalled) wxEvtHandler::RemoveFilter(this);
+  m_bFilterInstalled = false;
+  if (CDataManager* dm = m_app.m_pDataManager.get()) {
+    dm->SetSocket(nullptr);
+    dm->SetMainWindow(kNoWindow);
+    dm->SetHogaView(kNoWindow);
+    dm->SetKJView(kNoWindow);
+    dm->SetTopBar(kNoWindow);
+  }
+  m_pSocket.reset();
+  // Timers stop and messages still queued for the windows are dropped.
+  if (CHogaView* v = GetHogaView()) v->Detach();
+  if (CYULView* v = GetRatioView()) v->Detach();
+  if (CKJView* v = GetKJView()) v->Detach();
+  if (CChartView* v = GetChartView()) v->Detach();
+  if (m_pTopBar != nullptr) m_pTopBar->Detach();
+  if (m_handle != kNoWindow) m_loop.Unregister(m_handle);
+  m_handle = kNoWindow;
+  m_app.OnMainFrameDestroyed(this);
+}
+
+void CMainFrame::OnClose(wxCloseEvent&) {
+  EndSession();
+  Destroy();
+}
+
+}  // namespace yul
