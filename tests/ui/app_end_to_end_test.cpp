@@ -324,6 +324,25 @@ TEST_F(AppEndToEnd, FrameRimCaptionButtonsAndPopupClicks) {
   Stop(app);
 }
 
+TEST_F(AppEndToEnd, UnusableAddressKeepsTheWatchdogsPace) {
+  StartPeer({"--stocks", "20"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  // As after a reply of RTN OK without IP and PORT (the session has not
+  // started yet: its first timer fires a second after the frame).
+  app.m_strServerIP.clear();
+  app.m_nServerPort = 0;
+  test::PumpFor(12500ms);
+  // One attempt about 1.1 s in, the next about 11 s later: failing at once
+  // must not make the watchdog go faster.
+  EXPECT_GE(app.MainFrame()->ConnectionAttempts(), 1);
+  EXPECT_LE(app.MainFrame()->ConnectionAttempts(), 2);
+  EXPECT_EQ(Count(DataLog(), "\"number\":"), 0);
+  Stop(app);
+}
+
 TEST_F(AppEndToEnd, CancelledLoginEndsWithoutAFrameAndWritesTheSettings) {
   StartPeer({"--stocks", "20"});
   std::filesystem::remove(folder_.path() / "sch.dat");
