@@ -1,5 +1,7 @@
 #include "shell/login_dlg.h"
 
+#include <algorithm>
+
 #include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
