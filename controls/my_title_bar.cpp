@@ -103,7 +103,9 @@ void CMyTitleBar::OnLeftDown(wxMouseEvent& event) {
   if (IsOwnerMaximised()) return;
   m_bMoving = true;
   m_moveStart = ClientToScreen(event.GetPosition());
-  m_ownerStart = m_pOwner->GetPosition();
+  // Where the owner really is: under a reparenting window manager its own
+  // idea of its position can stay at (0,0), and the first drag would jump.
+  m_ownerStart = m_pOwner->ClientToScreen(wxPoint(0, 0));
   CaptureMouse();
 }
 

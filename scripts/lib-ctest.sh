@@ -1,4 +1,9 @@
 # Sourced inside the Xvfb session of scripts/test: runs the ASan build's tests.
-cd build/asan && ctest --output-on-failure -j "$(nproc)" 2>&1 | tee ctest.log
+# The window tests run one at a time after the others, so that simulated
+# input and focus are not starved by a busy machine.
+cd build/asan
+ctest --output-on-failure -j "$(nproc)" -LE gui 2>&1 | tee ctest.log
 rc=${PIPESTATUS[0]}
+ctest --output-on-failure -j 1 -L gui 2>&1 | tee ctest-gui.log
+[ "${PIPESTATUS[0]}" -eq 0 ] || rc=1
 cd ../..
