@@ -67,14 +67,17 @@ TEST_F(CaptionTest, MaximiseTwiceMaximisesThenRestores) {
 }
 
 TEST_F(CaptionTest, DraggingTheBarMovesTheFrame) {
-  const wxPoint before = frame->GetPosition();
+  // Where the frame really is on the screen: under a reparenting window
+  // manager its own GetPosition can stay at (0,0).
+  const auto screenOrigin = [&] { return frame->ClientToScreen(wxPoint(0, 0)); };
+  const wxPoint before = screenOrigin();
   const wxPoint grab = bar->ClientToScreen(wxPoint(300, 10));
   user.Press(*bar, wxPoint(300, 10));
   user.DragTo(grab, grab + wxPoint(120, 70));
   user.Release();
-  ASSERT_TRUE(PumpUntil([&] { return frame->GetPosition() != before; }));
+  ASSERT_TRUE(PumpUntil([&] { return screenOrigin() != before; }));
   PumpFor(std::chrono::milliseconds(100));
-  EXPECT_EQ(frame->GetPosition(), before + wxPoint(120, 70));
+  EXPECT_EQ(screenOrigin(), before + wxPoint(120, 70));
 }
 
 TEST_F(CaptionTest, CloseAndMinimise) {
