@@ -32,102 +32,18 @@ JSON (per connection: the opening packet, the requests, the mode).
 """
 
 import argparse
-import http.server
 import importlib
 import json
 import os
 import sys
 import threading
-import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import data_server  # noqa: E402
+from web_site import Reply, Site, serve  # noqa: E402
 
 HTTP_MODULES = ("updates", "web_login")
-
-
-class Request:
-    def __init__(self, method, path, query, headers, body):
-        self.method = method
-        self.path = path
-        self.query = query
-        self.headers = headers
-        self.body = body
-
-
-class Reply:
-    def __init__(self, status=200, body=b"", headers=None, cut_after=None, delay=0):
-        self.status = status
-        self.body = body if isinstance(body, bytes) else str(body).encode("utf-8")
-        self.headers = dict(headers or {})
-        self.cut_after = cut_after
-        self.delay = delay
-
-
-class Site:
-    """The web server's route table (exact paths)."""
-
-    def __init__(self):
-        self.routes = {}
-        self.lock = threading.Lock()
-
-    def route(self, path, handler):
-        with self.lock:
-            self.routes[path] = handler
-
-    def handle(self, request):
-        with self.lock:
-            handler = self.routes.get(request.path)
-        if handler is None:
-            return Reply(404, b"not found")
-        return handler(request)
-
-
-def make_handler(site, verbose):
-    class Handler(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def _serve(self):
-            parts = urllib.parse.urlsplit(self.path)
-            length = int(self.headers.get("Content-Length") or 0)
-            body = self.rfile.read(length) if length > 0 else b""
-            request = Request(self.command, urllib.parse.unquote(parts.path),
-                              urllib.parse.parse_qs(parts.query, keep_blank_values=True), self.headers, body)
-            try:
-                reply = site.handle(request)
-            except Exception as e:  # a broken page answers 500; the peer lives on
-                reply = Reply(500, ("peer error: %r" % (e,)).encode())
-            if getattr(reply, "delay", 0):
-                time.sleep(reply.delay)
-            self.send_response(reply.status)
-            for k, v in reply.headers.items():
-                self.send_header(k, v)
-            self.send_header("Content-Length", str(len(reply.body)))
-            self.send_header("Connection", "close")
-            self.end_headers()
-            self.close_connection = True
-            if self.command == "HEAD":
-                return
-            cut = getattr(reply, "cut_after", None)
-            try:
-                if cut is not None:
-                    self.wfile.write(reply.body[:cut])
-                    self.wfile.flush()
-                    self.connection.shutdown(2)
-                    return
-                self.wfile.write(reply.body)
-            except OSError:
-                pass  # the client went away
-
-        do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = _serve
-
-        def log_message(self, fmt, *args):
-            if verbose:
-                sys.stderr.write("peer http: " + (fmt % args) + "\n")
-
-    return Handler
 
 
 def register_modules(site, data_port, updates_scenario):
@@ -189,8 +105,7 @@ def main(argv=None):
         with open(args.updates, encoding="utf-8") as f:
             scenario = json.load(f)
     register_modules(site, data.port, scenario)
-    web = http.server.ThreadingHTTPServer(("127.0.0.1", args.http_port), make_handler(site, args.verbose))
-    web.daemon_threads = True
+    web = serve(site, args.http_port, args.verbose)
     threading.Thread(target=web.serve_forever, daemon=True).start()
 
     print(json.dumps({"data_port": data.port, "http_port": web.server_address[1]}), flush=True)

@@ -60,17 +60,18 @@ user agent is "KJ SESSION", as the real server expects them.
 import argparse
 import base64
 import hashlib
-import http.server
 import io
 import json
 import os
 import stat
 import sys
 import threading
-import time
 import urllib.parse
 import zipfile
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from web_site import Reply, Request, Site, serve  # noqa: E402,F401
 
 # --- Ed25519 (RFC 8032 reference arithmetic), for signing test files only ---
 
@@ -145,96 +146,6 @@ def ed25519_sign(seed, message):
 
 
 # --- HTTP plumbing ---
-
-
-class Request:
-    def __init__(self, method, path, query, headers, body):
-        self.method = method
-        self.path = path
-        self.query = query
-        self.headers = headers
-        self.body = body
-
-
-class Reply:
-    def __init__(self, status=200, body=b"", headers=None, cut_after=None, delay=0):
-        self.status = status
-        self.body = body if isinstance(body, bytes) else str(body).encode("utf-8")
-        self.headers = dict(headers or {})
-        self.cut_after = cut_after
-        self.delay = delay
-
-
-class Site:
-    def __init__(self):
-        self.routes = {}
-        self.hits = {}
-        self.lock = threading.Lock()
-        self.route("/_hits", self._hits)
-
-    def route(self, path, handler):
-        self.routes[path] = handler
-
-    def _hits(self, request):
-        with self.lock:
-            return Reply(200, json.dumps(self.hits), {"Content-Type": "application/json"})
-
-    def handle(self, request):
-        with self.lock:
-            self.hits[request.path] = self.hits.get(request.path, 0) + 1
-        handler = self.routes.get(request.path)
-        if handler is None:
-            return Reply(404, b"not found")
-        return handler(request)
-
-
-def _handler_class(site, verbose):
-    class Handler(http.server.BaseHTTPRequestHandler):
-        def _serve(self):
-            parts = urllib.parse.urlsplit(self.path)
-            length = int(self.headers.get("Content-Length") or 0)
-            body = self.rfile.read(length) if length > 0 else b""
-            request = Request(self.command, urllib.parse.unquote(parts.path),
-                              urllib.parse.parse_qs(parts.query, keep_blank_values=True),
-                              self.headers, body)
-            try:
-                reply = site.handle(request)
-            except Exception as e:  # a broken scenario answers 500, the peer lives on
-                reply = Reply(500, ("peer error: %r" % (e,)).encode())
-            if reply.delay:
-                time.sleep(reply.delay)
-            self.send_response(reply.status)
-            for k, v in reply.headers.items():
-                self.send_header(k, v)
-            self.send_header("Content-Length", str(len(reply.body)))
-            self.send_header("Connection", "close")
-            self.end_headers()
-            if self.command == "HEAD":
-                return
-            if reply.cut_after is not None:
-                self.wfile.write(reply.body[: reply.cut_after])
-                self.wfile.flush()
-                self.close_connection = True
-                try:
-                    self.connection.shutdown(2)
-                except OSError:
-                    pass
-                return
-            self.wfile.write(reply.body)
-
-        do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = _serve
-
-        def log_message(self, fmt, *args):
-            if verbose:
-                sys.stderr.write("peer: " + (fmt % args) + "\n")
-
-    return Handler
-
-
-def serve(site, port=0, verbose=False):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), _handler_class(site, verbose))
-    server.daemon_threads = True
-    return server
 
 
 # --- the update scenario ---

@@ -23,6 +23,8 @@ import json
 import threading
 import urllib.parse
 
+from web_site import Reply
+
 DEMO_PASSWORD = "demo"
 REFUSAL = "아이디 또는 비밀번호가 맞지 않습니다."
 LOST_PAGE = """<!DOCTYPE html>
@@ -30,17 +32,6 @@ LOST_PAGE = """<!DOCTYPE html>
 <body><h1>비밀번호 찾기</h1>
 <p>테스트 서버입니다. 데모 계정의 비밀번호는 demo 입니다.</p></body></html>
 """
-
-
-class Reply:
-    """What the peer's route table expects of an answer."""
-
-    def __init__(self, status=200, body=b"", headers=None):
-        self.status = status
-        self.body = body
-        self.headers = dict(headers or {})
-        self.cut_after = None
-        self.delay = 0
 
 
 class LoginPages:
