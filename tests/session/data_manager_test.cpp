@@ -19,6 +19,7 @@
 #include "platform/core/text.h"
 #include "platform/core/text_number.h"
 #include "session/protocol.h"
+#include "support/temp_dir.h"
 
 namespace yul {
 namespace {
@@ -26,21 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "yul-dm-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 // Waits for a condition another thread makes true; fails instead of hanging.
 bool Eventually(const std::function<bool()>& done) {

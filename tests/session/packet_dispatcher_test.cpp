@@ -18,6 +18,7 @@
 #include "session/payload_codec.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
+#include "support/temp_dir.h"
 
 namespace yul {
 namespace {
@@ -26,21 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr WindowHandle kMain = 1, kTop = 2, kKJ = 3, kHoga = 4, kTile = 50;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "yul-disp-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using ScratchDir = test::TempDir;
 
 struct Posted {
   WindowHandle target;

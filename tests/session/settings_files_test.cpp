@@ -16,27 +16,14 @@
 #include "platform/core/utf16_file.h"
 #include "session/data_manager.h"
 #include "session/protocol.h"
+#include "support/temp_dir.h"
 
 namespace yul {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "yul-settings-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 std::string Le(std::u16string_view text) {
   std::string out(text.size() * 2, '\0');

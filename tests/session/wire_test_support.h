@@ -27,26 +27,13 @@
 #include "session/hoga_view_link.h"
 #include "session/packet.h"
 #include "session/packet_dispatcher_interface.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace yul::test {
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yul-wire-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = TempDir;
 
 // A listening socket on an ephemeral 127.0.0.1 port.
 class Listener {

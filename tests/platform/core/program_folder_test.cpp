@@ -5,27 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include "support/temp_dir.h"
 
 namespace yul {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "yul-folder-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempDir;
 
 TEST(ProgramFolder, IsTheFolderOfTheRunningProgram) {
   const fs::path folder = ProgramFolder();
