@@ -104,7 +104,7 @@ struct Shared {
   yul::test::ScratchFolder dir;
   NoDecoder decoder;
   yul::HeadlessLoop loop;
-  yul::test::RecordingWindow views;
+  yul::test::MessageRecorder views;
   std::unique_ptr<yul::CDataManager> dm;
   TimingDispatcher* timing = nullptr;
   double endToEndSeconds = 0;  // for kPushes packets

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/pen.h>
 
+#include "controls/cell_text.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/wx_color.h"
@@ -315,35 +316,27 @@ void CListCtrlEx::PaintTo(wxDC& target, const wxRect& update) {
 
 void CListCtrlEx::DrawCellText(wxDC& dc, int row, int column, const wxRect& cell, int padding) {
   const std::u16string& text = m_model.GetItemTextRef(row, column);
-  if (text.empty()) return;
-  const wxRect inner(cell.x + padding, cell.y, cell.width - 2 * padding, cell.height);
-  if (inner.width <= 0) return;
-  // Texts are measured once (the list's own font); the ellipsis is worked
-  // out only for a text that does not fit.
-  wxString shown = ToWx(text);
+  if (text.empty() || cell.width - 2 * padding <= 0) return;
+  // Texts are measured once in the list's own font.
   const bool ownFont = dc.GetFont() == GetFont();
-  int width = ownFont ? m_model.CachedTextWidth(row, column) : -1;
-  if (width < 0) {
-    width = dc.GetTextExtent(shown).x;
-    if (ownFont) m_model.CacheTextWidth(row, column, width);
+  CellTextMetrics metrics;
+  if (ownFont) {
+    metrics.width = m_model.CachedTextWidth(row, column);
+    if (m_nTextHeight > 0) metrics.textHeight = m_nTextHeight;
   }
-  if (width > inner.width) {
-    shown = wxControl::Ellipsize(shown, dc, wxELLIPSIZE_END, inner.width);
-    width = dc.GetTextExtent(shown).x;
-  }
-  int x = inner.x;
+  TextAlign align = TextAlign::kLeft;
   switch (GetColumnAlign(column)) {
     case Align::kRight:
-      x = inner.GetRight() + 1 - width;
+      align = TextAlign::kRight;
       break;
     case Align::kCenter:
-      x = inner.x + (inner.width - width) / 2;
+      align = TextAlign::kCenter;
       break;
     case Align::kLeft:
       break;
   }
-  const int textHeight = ownFont && m_nTextHeight > 0 ? m_nTextHeight : dc.GetCharHeight();
-  dc.DrawText(shown, x, inner.y + (inner.height - textHeight) / 2);
+  const int width = yul::DrawCellText(dc, text, cell, align, padding, metrics);
+  if (ownFont && metrics.width < 0) m_model.CacheTextWidth(row, column, width);
 }
 
 void CListCtrlEx::DrawItem(wxDC& dc, int row, const wxRect& rowRect) {

@@ -2,20 +2,20 @@
 
 namespace yul {
 
-bool CHogaView::Create(wxWindow* parent, int id, IEventLoop& loop) {
+bool CHogaView::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager,
+                       const IPayloadDecoder& decoder) {
   if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)) return false;
   SetBackgroundColour(*wxWHITE);
-  m_pLoop = &loop;
-  m_handle = loop.Register(this);
+  m_pDataManager = &dataManager;
+  m_pDecoder = &decoder;
+  m_registration.Attach(loop, *this);
   return true;
 }
 
 CHogaView::~CHogaView() { Detach(); }
 
 void CHogaView::Detach() {
-  if (m_pLoop != nullptr) m_pLoop->Unregister(m_handle);
-  m_pLoop = nullptr;
-  m_handle = kNoWindow;
+  m_registration.Detach();
 }
 
 }  // namespace yul

@@ -6,23 +6,28 @@
 #include <wx/window.h>
 
 #include "platform/core/event_loop.h"
+#include "platform/core/loop_registration.h"
 #include "session/hoga_view_link.h"
 
 namespace yul {
 
-class CTopBar;
-class CChartView;
-class CYULView;
+class CDataManager;
+class IPayloadDecoder;
 
 class CHogaView : public wxWindow, public IMessageTarget, public IHogaViewLink {
  public:
   CHogaView() = default;
   ~CHogaView() override;
-  bool Create(wxWindow* parent, int id, IEventLoop& loop);
-  WindowHandle Handle() const { return m_handle; }
-  // Gives up the handle: no message or timer reaches the window any more.
-  // The main frame does this before the event loop or the window goes.
+  bool Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager,
+              const IPayloadDecoder& decoder);
+  WindowHandle Handle() const { return m_registration.Handle(); }
+  // Gives up the handle (its children's too): no message or timer reaches
+  // them any more. The main frame does this before the event loop or the
+  // window goes.
   void Detach();
+
+  CDataManager* DataManager() const { return m_pDataManager; }
+  const IPayloadDecoder* Decoder() const { return m_pDecoder; }
 
   void OnMessage(WindowMessage&) override {}
 
@@ -32,14 +37,16 @@ class CHogaView : public wxWindow, public IMessageTarget, public IHogaViewLink {
   std::u16string GetCurrentCode() const override { return {}; }
   WindowHandle GetReplayWindow() const override { return kNoWindow; }
 
-  // Set by the main frame once every pane exists.
-  CTopBar* m_pTopBar = nullptr;
-  CChartView* m_pChartView = nullptr;
-  CYULView* m_pRatioView = nullptr;
+  // The panes this view tells of its stock, by handle; set by the main
+  // frame once every pane exists.
+  WindowHandle m_pTopBar = kNoWindow;
+  WindowHandle m_pChartView = kNoWindow;
+  WindowHandle m_pRatioView = kNoWindow;
 
  private:
-  IEventLoop* m_pLoop = nullptr;
-  WindowHandle m_handle = kNoWindow;
+  LoopRegistration m_registration;
+  CDataManager* m_pDataManager = nullptr;
+  const IPayloadDecoder* m_pDecoder = nullptr;
 };
 
 }  // namespace yul

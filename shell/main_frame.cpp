@@ -36,6 +36,7 @@ CMainFrame::CMainFrame(CYULApp& app) : m_app(app), m_loop(app.Loop()) {}
 CMainFrame::~CMainFrame() { EndSession(); }
 
 bool CMainFrame::Create() {
+  if (m_app.m_pDataManager == nullptr) return false;  // the panes need the session data
   // Placement: centred in the work area of the first screen.
   wxDisplay display(0u);
   const Rect placed = PlaceMainFrame(ToRect(display.GetClientArea()), ToRect(display.GetGeometry()));
@@ -47,7 +48,7 @@ bool CMainFrame::Create() {
   m_pCaptionBar = new CMyTitleBar;
   m_pCaptionBar->Create(this, kCaptionBarId, kCaptionBarHeight);
   m_pTopBar = new CTopBar;
-  m_pTopBar->Create(this, kTopBarId, m_loop);
+  m_pTopBar->Create(this, kTopBarId, m_loop, *m_app.m_pDataManager, m_app.Decoder());
   if (!CreateClient()) return false;
 
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -70,8 +71,11 @@ bool CMainFrame::CreateClient() {
   auto* ratio = new CYULView;
   auto* scan = new CKJView;
   auto* chart = new CChartView;
-  if (!hoga->Create(m_pLeft, wxID_ANY, m_loop) || !ratio->Create(m_pLeft, wxID_ANY, m_loop) ||
-      !scan->Create(m_pRight, wxID_ANY, m_loop) || !chart->Create(m_pRight, wxID_ANY, m_loop))
+  CDataManager& dm = *m_app.m_pDataManager;
+  const IPayloadDecoder& decoder = m_app.Decoder();
+  if (!hoga->Create(m_pLeft, wxID_ANY, m_loop, dm, decoder) || !ratio->Create(m_pLeft, wxID_ANY, m_loop, dm, decoder) ||
+      !scan->Create(m_pRight, wxID_ANY, m_loop, dm, decoder) ||
+      !chart->Create(m_pRight, wxID_ANY, m_loop, dm, decoder))
     return false;
   m_pLeft->SetPane(0, 0, hoga);
   m_pLeft->SetPane(1, 0, ratio);
@@ -133,9 +137,11 @@ void CMainFrame::OnStartTimer() {
   CHogaView* hoga = GetHogaView();
   CKJView* scan = GetKJView();
   if (hoga != nullptr) {
-    hoga->m_pTopBar = m_pTopBar;
-    hoga->m_pChartView = GetChartView();
-    hoga->m_pRatioView = GetRatioView();
+    CChartView* chart = GetChartView();
+    CYULView* ratio = GetRatioView();
+    hoga->m_pTopBar = m_pTopBar != nullptr ? m_pTopBar->Handle() : kNoWindow;
+    hoga->m_pChartView = chart != nullptr ? chart->Handle() : kNoWindow;
+    hoga->m_pRatioView = ratio != nullptr ? ratio->Handle() : kNoWindow;
   }
   if (scan != nullptr) scan->m_pTopBar = m_pTopBar;
   m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));

@@ -19,6 +19,7 @@
 #include "platform/core/text.h"
 #include "platform/core/text_number.h"
 #include "session/protocol.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
 namespace yul {
@@ -458,27 +459,15 @@ TEST_F(DataManagerTest, ServerTimeIsTakenOnlyFromAValidStamp) {
 
 // ---- Posting ----
 
-class RecordingPoster final : public IMessagePoster {
- public:
-  bool Post(WindowHandle target, WindowMessage message) override {
-    std::lock_guard lock(mutex_);
-    if (target != 7) return false;
-    posted.push_back(message.code);
-    return true;
-  }
-  std::mutex mutex_;
-  std::vector<std::uint32_t> posted;
-};
-
 TEST_F(DataManagerTest, PostsOnlyWithAPosterAndATarget) {
   dm_->SetTopBar(7);
   EXPECT_FALSE(dm_->Post(dm_->TopBar(), WindowMessage(2027))) << "no poster";
-  RecordingPoster poster;
+  test::MessageRecorder poster([](WindowHandle target) { return target == 7; });
   dm_->SetPoster(&poster);
   EXPECT_TRUE(dm_->Post(dm_->TopBar(), WindowMessage(2027, 1, 0)));
   EXPECT_FALSE(dm_->Post(dm_->KJView(), WindowMessage(2027))) << "target not set";
   EXPECT_FALSE(dm_->Post(9, WindowMessage(2027).With(std::make_unique<Packet>(1)))) << "gone: payload freed";
-  EXPECT_EQ(poster.posted, std::vector<std::uint32_t>{2027});
+  EXPECT_EQ(poster.Codes(), std::vector<std::uint32_t>{2027});
   dm_->SetPoster(nullptr);
 }
 

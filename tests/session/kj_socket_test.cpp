@@ -82,7 +82,7 @@ TEST_F(KJSocketTest, OpensWithTheLoginPacketAndSendsWholeUtf8) {
 }
 
 TEST_F(KJSocketTest, EveryRouteOfTheTable) {
-  test::RecordingWindow replay;
+  test::MessageRecorder replay;
   const WindowHandle replayHandle = loop_.Register(&replay);
   view_.SetReplay(replayHandle);
   view_.SetCode(u"005930");

@@ -18,6 +18,7 @@
 #include "session/payload_codec.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
+#include "support/message_recorder.h"
 #include "support/temp_dir.h"
 
 namespace yul {
@@ -29,41 +30,7 @@ constexpr WindowHandle kMain = 1, kTop = 2, kKJ = 3, kHoga = 4, kTile = 50;
 
 using ScratchDir = test::TempDir;
 
-struct Posted {
-  WindowHandle target;
-  std::uint32_t code;
-  std::uintptr_t wParam;
-  std::intptr_t lParam;
-  std::unique_ptr<Packet> packet;
-  std::optional<TileQuoteNotice> tile;
-};
-
-// Records every post; the summary reads "target:message:wParam:lParam".
-class RecordingPoster : public IMessagePoster {
- public:
-  bool Post(WindowHandle target, WindowMessage m) override {
-    std::lock_guard<std::mutex> lock(mu);
-    Posted p{target, m.code, m.wParam, m.lParam, m.Take<Packet>(), std::nullopt};
-    if (auto* n = m.Peek<TileQuoteNotice>()) p.tile = *n;
-    posts.push_back(std::move(p));
-    return true;
-  }
-  std::vector<std::string> Summary() {
-    std::lock_guard<std::mutex> lock(mu);
-    std::vector<std::string> out;
-    for (const auto& p : posts) {
-      out.push_back(std::to_string(p.target) + ":" + std::to_string(p.code) + ":" + std::to_string(p.wParam) + ":" +
-                    std::to_string(p.lParam));
-    }
-    return out;
-  }
-  void Clear() {
-    std::lock_guard<std::mutex> lock(mu);
-    posts.clear();
-  }
-  std::mutex mu;
-  std::vector<Posted> posts;
-};
+using RecordingPoster = test::MessageRecorder;
 
 std::string Ev(WindowHandle target, std::uintptr_t w, std::intptr_t l, std::uint32_t msg = UM_PACKET_EVENT) {
   return std::to_string(target) + ":" + std::to_string(msg) + ":" + std::to_string(w) + ":" + std::to_string(l);
@@ -254,8 +221,8 @@ TEST_F(DispatcherTest, PricePushUpdatesTheRecordAndNotifiesByViewMode) {
   rec->tile.store(kTile);
   Dispatch(push(71600, u"cprc"));
   ASSERT_EQ(poster_.Summary(), std::vector<std::string>{Ev(kKJ, 2002, 0)});
-  ASSERT_TRUE(poster_.posts[0].tile.has_value());
-  EXPECT_EQ(poster_.posts[0].tile->tile, kTile);
+  ASSERT_TRUE(poster_.got[0].Payload<TileQuoteNotice>() != nullptr);
+  EXPECT_EQ(poster_.got[0].Payload<TileQuoteNotice>()->tile, kTile);
   poster_.Clear();
   // Grid: the record itself.
   dm_.SetViewMode(1);
@@ -277,8 +244,8 @@ TEST_F(DispatcherTest, PricePushReachingAnAlarmPostsTheNoticeOnce) {
   Dispatch(push(71300));
   Dispatch(push(71300));
   ASSERT_EQ(poster_.Summary(), std::vector<std::string>{Ev(kHoga, 0, 0, UM_ALARM_HIT)});
-  ASSERT_NE(poster_.posts[0].packet, nullptr);
-  EXPECT_EQ(poster_.posts[0].packet->GetText(),
+  ASSERT_NE(poster_.got[0].packet, nullptr);
+  EXPECT_EQ(poster_.got[0].packet->GetText(),
             u"<PKT><GBN>0</GBN><IDX>3010</IDX><SHCODE>005930</SHCODE><PRC>71300</PRC></PKT>");
 }
 

@@ -73,7 +73,7 @@ class PeerSession {
   bool ScanAnswered() { return kjView.Has(UM_PACKET_EVENT, gbn::kScanEnd, 1); }
 
   test::ScratchFolder dir;
-  test::RecordingWindow mainWindow, topBar, kjView, hogaWindow;
+  test::MessageRecorder mainWindow, topBar, kjView, hogaWindow;
   HeadlessLoop loop;
   CDataManager dm;
   test::TallyDispatcher* tally = nullptr;

@@ -26,6 +26,7 @@
 #include "platform/core/text.h"
 #include "session/hoga_view_link.h"
 #include "session/packet.h"
+#include "support/message_recorder.h"
 #include "session/packet_dispatcher_interface.h"
 #include "support/temp_dir.h"
 
@@ -126,25 +127,6 @@ class RecordingHogaView : public IHogaViewLink {
   std::atomic<WindowHandle> replay_{kNoWindow};
 };
 
-// A window that keeps what it is posted (on the loop's thread).
-class RecordingWindow : public IMessageTarget {
- public:
-  struct Got {
-    std::uint32_t code;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    std::unique_ptr<Packet> packet;
-  };
-  void OnMessage(WindowMessage& m) override { got.push_back(Got{m.code, m.wParam, m.lParam, m.Take<Packet>()}); }
-  bool Has(std::uint32_t code, std::uintptr_t wParam, std::intptr_t lParam) const {
-    for (const auto& g : got) {
-      if (g.code == code && g.wParam == wParam && g.lParam == lParam) return true;
-    }
-    return false;
-  }
-  std::vector<Got> got;
-};
-
 // Wraps the real dispatcher (or none) and keeps a tally of what the worker
 // handed it: per code, and whether any text did not start as a packet does.
 class TallyDispatcher : public IPacketDispatcher {
@@ -190,9 +172,10 @@ class TallyDispatcher : public IPacketDispatcher {
   std::vector<std::u16string> texts_;
 };
 
-// tests/peer/peer.py, found from this header's own place in the tree.
+// tests/peer/peer.py. YUL_SOURCE_DIR is set by the build for tests and benchmarks (__FILE__ may
+// be relative under a compiler cache).
 inline std::string PeerScript() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "peer" / "peer.py").string();
+  return (std::filesystem::path(YUL_SOURCE_DIR) / "tests" / "peer" / "peer.py").string();
 }
 
 // The local test peer (tests/peer/peer.py) as a child process on ephemeral

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 
 #include <wx/display.h>
 
@@ -36,77 +37,6 @@ int Count(const std::string& text, const std::string& what) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
   return n;
 }
-
-class AppEndToEnd : public testing::Test {
- protected:
-  void TearDown() override { EXPECT_TRUE(test::SettleWindows()) << "a main frame outlived its test"; }
-
-  // Starts the peer with `peerArgs` and prepares the program folder.
-  void StartPeer(const std::vector<std::string>& peerArgs, const std::u16string& loginLine = u"") {
-    peer_ = std::make_unique<test::PeerProcess>(peerArgs);
-    ASSERT_TRUE(peer_->ok());
-    test::PrepareProgramFolder(folder_.path(), peer_->httpPort(), true, loginLine);
-  }
-
-  // The user's login: the ID (unless the dialog shows one already), the
-  // password, Enter; optionally a click on the save-ID toggle first.
-  void ScriptLogin(test::UiScript& script, const std::string& id, const std::string& password,
-                   bool clickToggle = false) {
-    script.Then("the login dialog", [] { return test::FindLoginDialog() != nullptr; })
-        .Pause(300);
-    if (clickToggle) {
-      script.Do("click the save-ID toggle", [this] {
-        CBitButton& toggle = test::FindLoginDialog()->SaveIdToggle();
-        sim_.MouseMove(test::ScreenRectOf(toggle).GetPosition() + toggle.GetSize() / 2);
-        sim_.MouseClick();
-      });
-      script.Then("toggle on", [] { return test::FindLoginDialog()->SaveIdToggle().GetToggleState() == 1; });
-    }
-    if (!id.empty()) {
-      script.Do("type the ID", [this, id] {
-        test::FindLoginDialog()->IdEdit().SetFocus();
-        sim_.Text(id.c_str());
-      });
-      script.Then("ID typed", [id] { return test::FindLoginDialog()->IdEdit().GetValue() == id; })
-          .Do("Tab to the password", [this] { sim_.Char(WXK_TAB); });
-    }
-    script.Then("caret in the password",
-                [] { return wxWindow::FindFocus() == &test::FindLoginDialog()->PasswordEdit(); })
-        .Do("type the password", [this, password] { sim_.Text(password.c_str()); })
-        .Then("password typed",
-              [password] { return test::FindLoginDialog()->PasswordEdit().GetValue().length() == password.size(); })
-        .Do("Enter", [this] { sim_.Char(WXK_RETURN); })
-        .Then("the dialog has gone", [] { return test::FindLoginDialog() == nullptr; });
-  }
-
-  // InitInstance with `script` driving the login.
-  bool Start(CYULApp& app, test::UiScript& script) {
-    script.OnTimeout([] {
-      while (test::MessageBoxes::PressOk()) {
-      }
-      if (CLoginDlg* d = test::FindLoginDialog()) d->EndModal(wxID_CANCEL);
-    });
-    script.Run();
-    const bool started = app.InitInstance();
-    EXPECT_FALSE(script.TimedOut()) << "stuck at: " << script.Stuck();
-    return started;
-  }
-
-  // Closes the frame as its close button does, and shuts down.
-  void Stop(CYULApp& app) {
-    if (CMainFrame* frame = app.MainFrame()) frame->Close();
-    EXPECT_TRUE(test::PumpUntil([&] { return app.MainFrame() == nullptr; }));
-    test::PumpFor(200ms);
-    app.ExitInstance();
-  }
-
-  std::string DataLog() const { return peer_->Get("/_data/log"); }
-  std::string LoginLog() const { return peer_->Get("/_login/log"); }
-
-  test::ScratchFolder folder_;
-  std::unique_ptr<test::PeerProcess> peer_;
-  wxUIActionSimulator sim_;
-};
 
 TEST_F(AppEndToEnd, LoginFrameSessionAndReconnect) {
   // The peer cuts the first connection right after its login answer.
@@ -147,6 +77,27 @@ TEST_F(AppEndToEnd, LoginFrameSessionAndReconnect) {
 
   // The session opens with the user's ID ...
   ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), Opening("trader7")) >= 1; }, 15s));
+
+  // Every pane holds the session it shows; once the session started, the
+  // order-book view names the panes it tells by their handles.
+  CDataManager* dm = app.m_pDataManager.get();
+  const IPayloadDecoder* decoder = &app.Decoder();
+  EXPECT_EQ(frame->GetTopBar()->DataManager(), dm);
+  EXPECT_EQ(frame->GetTopBar()->Decoder(), decoder);
+  for (auto [pane, paneDm, paneDecoder] :
+       {std::tuple<const char*, CDataManager*, const IPayloadDecoder*>{"hoga", frame->GetHogaView()->DataManager(),
+                                                                       frame->GetHogaView()->Decoder()},
+        {"ratio", frame->GetRatioView()->DataManager(), frame->GetRatioView()->Decoder()},
+        {"scan", frame->GetKJView()->DataManager(), frame->GetKJView()->Decoder()},
+        {"chart", frame->GetChartView()->DataManager(), frame->GetChartView()->Decoder()}}) {
+    EXPECT_EQ(paneDm, dm) << pane;
+    EXPECT_EQ(paneDecoder, decoder) << pane;
+  }
+  CHogaView* hoga = frame->GetHogaView();
+  EXPECT_EQ(hoga->m_pTopBar, frame->GetTopBar()->Handle());
+  EXPECT_EQ(hoga->m_pChartView, frame->GetChartView()->Handle());
+  EXPECT_EQ(hoga->m_pRatioView, frame->GetRatioView()->Handle());
+  EXPECT_NE(hoga->m_pChartView, kNoWindow);
   test::PumpFor(1500ms);
   const wxRect shown = test::ScreenRectOf(*frame);
   test::SaveScreenshot("main_frame", shown);

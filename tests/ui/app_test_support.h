@@ -14,12 +14,17 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <gtest/gtest.h>
+
 #include "session/settings_files.h"
 #include "session/wire_test_support.h"
 #include "shell/login_dlg.h"
 #include "shell/main_frame.h"
 #include "tests/ui/message_boxes.h"
+#include "tests/ui/screenshot.h"
 #include "tests/ui/ui_script.h"
+#include "ui_support/pump.h"
+#include "shell/yul_app.h"
 
 namespace yul::test {
 
@@ -98,3 +103,80 @@ inline std::string Utf16LeBytes(const std::string& ascii) {
 }
 
 }  // namespace yul::test
+
+namespace yul {
+
+// The whole program in the test program: a peer, a program folder of its
+// own, the user's login steps, start and stop.
+class AppEndToEnd : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_TRUE(test::SettleWindows()) << "a main frame outlived its test"; }
+
+  // Starts the peer with `peerArgs` and prepares the program folder.
+  void StartPeer(const std::vector<std::string>& peerArgs, const std::u16string& loginLine = u"") {
+    peer_ = std::make_unique<test::PeerProcess>(peerArgs);
+    ASSERT_TRUE(peer_->ok());
+    test::PrepareProgramFolder(folder_.path(), peer_->httpPort(), true, loginLine);
+  }
+
+  // The user's login: the ID (unless the dialog shows one already), the
+  // password, Enter; optionally a click on the save-ID toggle first.
+  void ScriptLogin(test::UiScript& script, const std::string& id, const std::string& password,
+                   bool clickToggle = false) {
+    script.Then("the login dialog", [] { return test::FindLoginDialog() != nullptr; })
+        .Pause(300);
+    if (clickToggle) {
+      script.Do("click the save-ID toggle", [this] {
+        CBitButton& toggle = test::FindLoginDialog()->SaveIdToggle();
+        sim_.MouseMove(test::ScreenRectOf(toggle).GetPosition() + toggle.GetSize() / 2);
+        sim_.MouseClick();
+      });
+      script.Then("toggle on", [] { return test::FindLoginDialog()->SaveIdToggle().GetToggleState() == 1; });
+    }
+    if (!id.empty()) {
+      script.Do("type the ID", [this, id] {
+        test::FindLoginDialog()->IdEdit().SetFocus();
+        sim_.Text(id.c_str());
+      });
+      script.Then("ID typed", [id] { return test::FindLoginDialog()->IdEdit().GetValue() == id; })
+          .Do("Tab to the password", [this] { sim_.Char(WXK_TAB); });
+    }
+    script.Then("caret in the password",
+                [] { return wxWindow::FindFocus() == &test::FindLoginDialog()->PasswordEdit(); })
+        .Do("type the password", [this, password] { sim_.Text(password.c_str()); })
+        .Then("password typed",
+              [password] { return test::FindLoginDialog()->PasswordEdit().GetValue().length() == password.size(); })
+        .Do("Enter", [this] { sim_.Char(WXK_RETURN); })
+        .Then("the dialog has gone", [] { return test::FindLoginDialog() == nullptr; });
+  }
+
+  // InitInstance with `script` driving the login.
+  bool Start(CYULApp& app, test::UiScript& script) {
+    script.OnTimeout([] {
+      while (test::MessageBoxes::PressOk()) {
+      }
+      if (CLoginDlg* d = test::FindLoginDialog()) d->EndModal(wxID_CANCEL);
+    });
+    script.Run();
+    const bool started = app.InitInstance();
+    EXPECT_FALSE(script.TimedOut()) << "stuck at: " << script.Stuck();
+    return started;
+  }
+
+  // Closes the frame as its close button does, and shuts down.
+  void Stop(CYULApp& app) {
+    if (CMainFrame* frame = app.MainFrame()) frame->Close();
+    EXPECT_TRUE(test::PumpUntil([&] { return app.MainFrame() == nullptr; }));
+    test::PumpFor(std::chrono::milliseconds(200));
+    app.ExitInstance();
+  }
+
+  std::string DataLog() const { return peer_->Get("/_data/log"); }
+  std::string LoginLog() const { return peer_->Get("/_login/log"); }
+
+  test::ScratchFolder folder_;
+  std::unique_ptr<test::PeerProcess> peer_;
+  wxUIActionSimulator sim_;
+};
+
+}  // namespace yul

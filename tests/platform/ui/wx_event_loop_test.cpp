@@ -1,6 +1,6 @@
 #include "platform/ui/wx_event_loop.h"
 
-#include "platform/ui/repaint_request.h"
+#include "platform/core/repaint_request.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
