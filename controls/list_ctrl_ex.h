@@ -6,9 +6,10 @@
 // thousands of rows stay smooth. Subclasses paint their rows themselves by
 // overriding DrawItem.
 //
-// No sorting and no in-place editing: a header click changes nothing, a
-// double-click scrolls the cell fully into view, Tab (Shift+Tab) scrolls to
-// the last (first) cell and moves the focus on, and Delete deletes nothing.
+// No sorting and no in-place editing: a header click sorts nothing (the
+// parent hears of it), a double-click scrolls the cell fully into view, Tab
+// (Shift+Tab) scrolls to the last (first) cell shown and moves the focus on,
+// and Delete deletes nothing.
 // UI thread only: workers hand their changes to the UI thread.
 //
 // Columns are shown in a display order of their own (position -> column),
