@@ -65,6 +65,17 @@ void CBitButton::Toggle() {
   Update();
 }
 
+void CBitButton::SetToggleState(int state) {
+  const auto r = m_logic.SetToggleState(state);
+  if (!r.changed) return;
+  if (r.loadBitmap != 0) LoadBitmap(r.loadBitmap);
+  if (r.setEnabled) Enable(r.enabled);
+  if (GetHandle() != nullptr) {
+    Refresh();
+    Update();
+  }
+}
+
 void CBitButton::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   // A window wider or higher than its image (the caption buttons are 3

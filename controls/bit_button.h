@@ -24,6 +24,9 @@ class CBitButton : public wxControl {
   void SetBitmap(int resourceId);
   // Toggle mode with an on bitmap only: flips the state without a click.
   void Toggle();
+  // Sets the toggle state (0 off, any other value on) without a click: in
+  // toggle mode with an on bitmap the face follows; the parent is not told.
+  void SetToggleState(int state);
 
   // Settings, before or after creation.
   void SetMode(int mode) { m_logic.mode = mode; }

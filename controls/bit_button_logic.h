@@ -68,6 +68,25 @@ struct BitButtonLogic {
     return r;
   }
 
+  // Sets the toggle state (any value but 0 is on) without a click. In
+  // toggle mode with an on bitmap the bitmap and, with disable-when-on, the
+  // enabled state follow as for Toggle(); in the other modes only the state
+  // changes, as a click would change it.
+  ToggleResult SetToggleState(int state) {
+    ToggleResult r;
+    state = state != 0 ? 1 : 0;
+    if (state == toggleState) return r;
+    toggleState = state;
+    r.changed = true;
+    if (mode != kToggle || onBitmapId == 0) return r;
+    r.loadBitmap = toggleState == 1 ? onBitmapId : offBitmapId;
+    if (disableWhenOn) {
+      r.setEnabled = true;
+      r.enabled = toggleState == 0;
+    }
+    return r;
+  }
+
   // The source row of the image to show: the lower half of a hover bitmap
   // while the mouse is over the button.
   static int SourceRow(bool hoverImage, bool hovered, int height) { return hoverImage && hovered ? height : 0; }

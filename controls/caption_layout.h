@@ -1,10 +1,14 @@
 #pragma once
-// Placement of the caption bar's buttons (CMyTitleBar) from its right edge.
-// No toolkit here.
+// The caption bar's height and the placement of its buttons (CMyTitleBar)
+// from its right edge. No toolkit here.
 
 #include "controls/control_rect.h"
+#include "controls/dialog_units.h"
 
 namespace yul {
+
+// The caption bar keeps the height of its template: 17 dialog units, 28 pixels.
+inline constexpr int kCaptionBarHeight = DialogUnitsToPixelsY(17);
 
 struct CaptionButtons {
   Rect close;

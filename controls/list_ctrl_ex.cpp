@@ -18,6 +18,7 @@ namespace yul {
 
 wxDEFINE_EVENT(EVT_LISTEX_CLICK, wxListEvent);
 wxDEFINE_EVENT(EVT_LISTEX_DBLCLK, wxListEvent);
+wxDEFINE_EVENT(EVT_LISTEX_COLUMN_ORDER, wxListEvent);
 
 namespace {
 
@@ -25,8 +26,12 @@ const wxColour kSelectionBack(51, 153, 255);
 const wxColour kGrid(226, 226, 226);
 const wxColour kHeaderFace(240, 240, 240);
 const wxColour kHeaderLine(200, 200, 200);
+const wxColour kHeaderPressed(218, 218, 218);
+const wxColour kDropMark(0, 0, 128);
 constexpr int kCellPadding = 6;
 constexpr int kDividerSlop = 3;
+// How far a pressed title moves before it is being dragged, not clicked.
+constexpr int kDragThreshold = 4;
 
 int WxAlign(ListModel::Align a) {
   switch (a) {
@@ -87,6 +92,18 @@ int CListCtrlEx::InsertColumn(int column, std::u16string_view title, Align align
 bool CListCtrlEx::SetColumnWidth(int column, int width) {
   if (!m_model.SetColumnWidth(column, width)) return false;
   UpdateScrollbars();
+  Refresh(false);
+  return true;
+}
+
+bool CListCtrlEx::SetColumnOrder(const std::vector<int>& order) {
+  if (!m_model.SetColumnOrder(order)) return false;
+  Refresh(false);
+  return true;
+}
+
+bool CListCtrlEx::SetColumnPosition(int column, int position) {
+  if (!m_model.SetColumnPosition(column, position)) return false;
   Refresh(false);
   return true;
 }
@@ -178,6 +195,12 @@ int CListCtrlEx::HitTest(const wxPoint& point) const {
   if (point.y < RowsTop() || point.x + m_nScrollX >= m_model.TotalWidth()) return -1;
   const int row = m_nTopRow + (point.y - RowsTop()) / std::max(1, m_nRowHeight);
   return m_model.IsValidRow(row) ? row : -1;
+}
+
+int CListCtrlEx::HitTestColumn(const wxPoint& point) const {
+  if (point.y < 0 || point.y >= GetClientSize().y) return -1;
+  if (point.y >= RowsTop() && HitTest(point) < 0) return -1;
+  return m_model.ColumnAt(point.x + m_nScrollX);
 }
 
 void CListCtrlEx::RefreshItem(int row) {
@@ -343,9 +366,10 @@ void CListCtrlEx::DrawItem(wxDC& dc, int row, const wxRect& rowRect) {
   const bool selected = row == m_model.GetSelection();
   const int width = GetClientSize().x;
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  for (int column = 0; column < GetColumnCount(); ++column) {
-    const wxRect cell(rowRect.x + m_model.ColumnLeft(column), rowRect.y, m_model.GetColumnWidth(column),
-                      rowRect.height);
+  int left = rowRect.x;
+  for (const int column : m_model.GetColumnOrder()) {
+    const wxRect cell(left, rowRect.y, m_model.GetColumnWidth(column), rowRect.height);
+    left += cell.width;
     if (cell.GetRight() < 0 || cell.x >= width) continue;
     const ListModel::CellColors colors = m_model.ResolveCellColors(row, column);
     wxColour back = colors.back != kNoColor ? ToWxColour(colors.back) : *wxWHITE;
@@ -373,19 +397,37 @@ void CListCtrlEx::DrawHeader(wxDC& dc, const wxRect& header) {
   dc.DrawRectangle(header);
   dc.SetTextForeground(*wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-  dc.SetPen(wxPen(kHeaderLine));
-  for (int column = 0; column < GetColumnCount(); ++column) {
-    const wxRect cell(-m_nScrollX + m_model.ColumnLeft(column), header.y, m_model.GetColumnWidth(column),
-                      header.height);
+  int left = -m_nScrollX;
+  for (const int column : m_model.GetColumnOrder()) {
+    const wxRect cell(left, header.y, m_model.GetColumnWidth(column), header.height);
+    left += cell.width;
     if (cell.GetRight() < 0 || cell.x >= header.width) continue;
+    if (column == m_nPressColumn) {
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(kHeaderPressed));
+      dc.DrawRectangle(cell);
+    }
     const ListModel::Column* c = m_model.GetColumn(column);
     const wxRect inner = cell.Deflate(kCellPadding, 0);
     if (inner.width > 0) {
       dc.DrawLabel(wxControl::Ellipsize(ToWx(c->title), dc, wxELLIPSIZE_END, inner.width), inner, WxAlign(c->align));
     }
+    dc.SetPen(wxPen(kHeaderLine));
     dc.DrawLine(cell.GetRight(), cell.y + 3, cell.GetRight(), cell.GetBottom() - 2);
   }
+  dc.SetPen(wxPen(kHeaderLine));
   dc.DrawLine(header.x, header.GetBottom(), header.GetRight() + 1, header.GetBottom());
+
+  // While a title is dragged: a mark where it would go, if it may go there.
+  const int from = m_model.PositionOf(m_nPressColumn);
+  const int target = m_model.ColumnAtPosition(m_nDropPosition);
+  if (m_bDragging && from >= 0 && target >= 0 && m_nDropPosition != from && !m_model.IsColumnFixed(target)) {
+    const int edge = m_model.ColumnLeft(target) - m_nScrollX +
+                     (m_nDropPosition > from ? m_model.GetColumnWidth(target) - 1 : 0);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kDropMark));
+    dc.DrawRectangle(std::max(0, edge - 1), header.y, 2, header.height);
+  }
 }
 
 // --- mouse and keys ----------------------------------------------------------
@@ -394,6 +436,15 @@ void CListCtrlEx::Notify(const wxEventType& type, int row) {
   wxListEvent event(type, GetId());
   event.SetEventObject(this);
   event.m_itemIndex = row;
+  ProcessWindowEvent(event);
+}
+
+void CListCtrlEx::NotifyColumn(const wxEventType& type, int column, int value) {
+  wxListEvent event(type, GetId());
+  event.SetEventObject(this);
+  event.m_itemIndex = -1;
+  event.m_col = column;
+  event.SetInt(value);
   ProcessWindowEvent(event);
 }
 
@@ -406,26 +457,33 @@ void CListCtrlEx::SelectItem(int row) {
   if (m_model.GetSelection() >= 0) Notify(wxEVT_LIST_ITEM_SELECTED, m_model.GetSelection());
 }
 
-int CListCtrlEx::HeaderDividerAt(int x) const {
-  for (int column = 0; column < GetColumnCount(); ++column) {
-    const int divider = m_model.ColumnLeft(column + 1) - m_nScrollX;
-    if (std::abs(x - divider) <= kDividerSlop) return column;
-  }
-  return -1;
-}
+int CListCtrlEx::HeaderDividerAt(int x) const { return m_model.DividerAt(x + m_nScrollX, kDividerSlop); }
 
 void CListCtrlEx::OnLeftDown(wxMouseEvent& event) {
   SetFocus();
   const wxPoint p = event.GetPosition();
   if (HasHeader() && p.y < kHeaderHeight) {
-    // A click on a title sorts nothing; only a divider of a column that is
-    // not pinned starts a resize.
-    const int column = HeaderDividerAt(p.x);
-    if (column >= 0 && m_model.CanResizeColumn(column)) {
-      m_nResizeColumn = column;
-      m_nResizeStartX = p.x;
-      m_nResizeStartWidth = m_model.GetColumnWidth(column);
-      CaptureMouse();
+    // A divider of a column that is not pinned starts a resize; a pinned
+    // one does nothing. A title is pressed: released there it is a click,
+    // moved away it is dragged.
+    const int divider = HeaderDividerAt(p.x);
+    if (divider >= 0) {
+      if (m_model.CanResizeColumn(divider)) {
+        m_nResizeColumn = divider;
+        m_nResizeStartX = p.x;
+        m_nResizeStartWidth = m_model.GetColumnWidth(divider);
+        CaptureMouse();
+      }
+      return;
+    }
+    const int column = m_model.ColumnAt(p.x + m_nScrollX);
+    if (column >= 0) {
+      m_nPressColumn = column;
+      m_nPressX = p.x;
+      m_bDragging = false;
+      m_nDropPosition = -1;
+      if (!HasCapture()) CaptureMouse();
+      RefreshRect(GetHeaderRect(), false);
     }
     return;
   }
@@ -452,17 +510,60 @@ void CListCtrlEx::OnMotion(wxMouseEvent& event) {
     SetColumnWidth(m_nResizeColumn, m_nResizeStartWidth + p.x - m_nResizeStartX);
     return;
   }
+  if (m_nPressColumn >= 0) {
+    // A pinned column's title is never dragged.
+    if (!m_bDragging && std::abs(p.x - m_nPressX) > kDragThreshold && !m_model.IsColumnFixed(m_nPressColumn))
+      m_bDragging = true;
+    if (m_bDragging) {
+      const int drop = m_model.DropPositionAt(p.x + m_nScrollX);
+      if (drop != m_nDropPosition) {
+        m_nDropPosition = drop;
+        RefreshRect(GetHeaderRect(), false);
+      }
+    }
+    return;
+  }
   const bool overDivider = HasHeader() && p.y < kHeaderHeight && HeaderDividerAt(p.x) >= 0 &&
                            m_model.CanResizeColumn(HeaderDividerAt(p.x));
   SetCursor(overDivider ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
 }
 
-void CListCtrlEx::OnLeftUp(wxMouseEvent&) {
+void CListCtrlEx::OnLeftUp(wxMouseEvent& event) {
   if (HasCapture()) ReleaseMouse();
-  m_nResizeColumn = -1;
+  EndHeaderDrag(event.GetPosition(), true);
 }
 
-void CListCtrlEx::OnCaptureLost(wxMouseCaptureLostEvent&) { m_nResizeColumn = -1; }
+void CListCtrlEx::OnCaptureLost(wxMouseCaptureLostEvent&) { EndHeaderDrag(wxPoint(), false); }
+
+void CListCtrlEx::EndHeaderDrag(const wxPoint& p, bool released) {
+  if (m_nResizeColumn >= 0) {
+    const int column = m_nResizeColumn;
+    m_nResizeColumn = -1;
+    // The width already follows the pointer; the parent hears of it once.
+    const int width = m_model.GetColumnWidth(column);
+    if (width != m_nResizeStartWidth) NotifyColumn(wxEVT_LIST_COL_END_DRAG, column, width);
+    return;
+  }
+  if (m_nPressColumn < 0) return;
+  const int column = m_nPressColumn;
+  const bool dragging = m_bDragging;
+  m_nPressColumn = -1;
+  m_bDragging = false;
+  m_nDropPosition = -1;
+  RefreshRect(GetHeaderRect(), false);
+  if (!released) return;
+  if (dragging) {
+    if (m_model.DragColumn(column, m_model.DropPositionAt(p.x + m_nScrollX))) {
+      Refresh(false);
+      NotifyColumn(EVT_LISTEX_COLUMN_ORDER, column, m_model.PositionOf(column));
+    }
+    return;
+  }
+  // Released over the title it was pressed on: a click, which sorts nothing.
+  if (HasHeader() && p.y >= 0 && p.y < kHeaderHeight && HeaderDividerAt(p.x) < 0 &&
+      m_model.ColumnAt(p.x + m_nScrollX) == column)
+    NotifyColumn(wxEVT_LIST_COL_CLICK, column, 0);
+}
 
 void CListCtrlEx::OnKeyDown(wxKeyEvent& event) {
   const int count = GetItemCount();
@@ -486,9 +587,9 @@ void CListCtrlEx::OnKeyDown(wxKeyEvent& event) {
       // list at its last (first) cell; the key then moves the focus on.
       if (count > 0 && GetColumnCount() > 0) {
         if (event.ShiftDown()) {
-          EnsureCellVisible(0, 0);
+          EnsureCellVisible(0, m_model.ColumnAtPosition(0));
         } else {
-          EnsureCellVisible(count - 1, GetColumnCount() - 1);
+          EnsureCellVisible(count - 1, m_model.ColumnAtPosition(GetColumnCount() - 1));
         }
       }
       Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);

@@ -6,18 +6,29 @@
 // thousands of rows stay smooth. Subclasses paint their rows themselves by
 // overriding DrawItem.
 //
-// No sorting and no in-place editing: a header click changes nothing, a
-// double-click scrolls the cell fully into view, Tab (Shift+Tab) scrolls to
-// the last (first) cell and moves the focus on, and Delete deletes nothing.
+// No sorting and no in-place editing: a header click sorts nothing (the
+// parent hears of it), a double-click scrolls the cell fully into view, Tab
+// (Shift+Tab) scrolls to the last (first) cell shown and moves the focus on,
+// and Delete deletes nothing.
 // UI thread only: workers hand their changes to the UI thread.
+//
+// Columns are shown in a display order of their own (position -> column),
+// which the user changes by dragging a title to another place; fixed
+// columns keep their places and their widths.
 //
 // Notifications to the parent: wxEVT_LIST_ITEM_SELECTED and
 // wxEVT_LIST_ITEM_DESELECTED when the selection changes,
 // EVT_LISTEX_CLICK and EVT_LISTEX_DBLCLK on clicks (GetIndex() -1 when no
 // row was hit), wxEVT_LIST_ITEM_ACTIVATED on a double-click or Enter on a row.
+// From the header, for what the user did only: wxEVT_LIST_COL_CLICK when a
+// title was clicked (GetColumn() the column), EVT_LISTEX_COLUMN_ORDER when
+// a dragged title changed the order (GetColumn() the column moved, GetInt()
+// its new position), wxEVT_LIST_COL_END_DRAG when a divider drag changed a
+// width (GetColumn() the column, GetInt() its new width).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <wx/listbase.h>
 #include <wx/window.h>
@@ -31,6 +42,7 @@ namespace yul {
 
 wxDECLARE_EVENT(EVT_LISTEX_CLICK, wxListEvent);
 wxDECLARE_EVENT(EVT_LISTEX_DBLCLK, wxListEvent);
+wxDECLARE_EVENT(EVT_LISTEX_COLUMN_ORDER, wxListEvent);
 
 class CListCtrlEx : public wxWindow, public IMessageTarget {
  public:
@@ -58,6 +70,14 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   int GetColumnWidth(int column) const { return m_model.GetColumnWidth(column); }
   bool SetColumnWidth(int column, int width);
   Align GetColumnAlign(int column) const;
+  // Display order (position -> column); the setters repaint and tell nobody.
+  std::vector<int> GetColumnOrder() const { return m_model.GetColumnOrder(); }
+  bool SetColumnOrder(const std::vector<int>& order);  // every column once
+  int GetColumnPosition(int column) const { return m_model.PositionOf(column); }
+  // Moves one column to `position`, the others shifting, as a header sets
+  // one item's order.
+  bool SetColumnPosition(int column, int position);
+  int ColumnAtPosition(int position) const { return m_model.ColumnAtPosition(position); }
 
   // Rows.
   int InsertItem(int row, std::u16string_view text);
@@ -95,6 +115,8 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   wxRect GetCellRect(int row, int column) const;
   wxRect GetHeaderRect() const;
   int HitTest(const wxPoint& point) const;  // the row, or -1
+  // The column under a client point, in the header or the rows, or -1.
+  int HitTestColumn(const wxPoint& point) const;
   void RefreshItem(int row);
   void SetRowHeight(int height);
   int GetRowHeight() const { return m_nRowHeight; }
@@ -134,8 +156,10 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   void UpdateScrollbars();
   void ScrollTo(int topRow, int scrollX);
   void Notify(const wxEventType& type, int row);
+  void NotifyColumn(const wxEventType& type, int column, int value);
   // The column whose right edge divider is at x in the header, or -1.
   int HeaderDividerAt(int x) const;
+  void EndHeaderDrag(const wxPoint& point, bool released);
 
   CCriticalSection m_lock;
   ListModel m_model;
@@ -153,6 +177,10 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   int m_nResizeColumn = -1;  // a header divider being dragged
   int m_nResizeStartX = 0;
   int m_nResizeStartWidth = 0;
+  int m_nPressColumn = -1;  // a title pressed, maybe being dragged
+  int m_nPressX = 0;
+  bool m_bDragging = false;
+  int m_nDropPosition = -1;  // where the dragged title would go
 };
 
 }  // namespace yul

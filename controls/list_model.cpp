@@ -1,12 +1,19 @@
 #include "controls/list_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace yul {
 
 int ListModel::InsertColumn(int column, std::u16string title, Align align, int width) {
   column = std::clamp(column, 0, GetColumnCount());
   columns_.insert(columns_.begin() + column, Column{std::move(title), align, std::max(0, width)});
+  for (int& c : order_) {
+    if (c >= column) ++c;
+  }
+  order_.insert(order_.begin() + column, column);
+  position_.assign(order_.size(), 0);
+  for (int p = 0; p < static_cast<int>(order_.size()); ++p) position_[order_[p]] = p;
   for (Row& r : rows_) {
     r.texts.insert(r.texts.begin() + column, std::u16string());
     r.widths.clear();
@@ -31,21 +38,100 @@ int ListModel::GetColumnWidth(int column) const {
 }
 
 int ListModel::ColumnLeft(int column) const {
+  if (column < 0) return 0;
+  const int position = column < GetColumnCount() ? position_[column] : GetColumnCount();
   int x = 0;
-  for (int i = 0; i < column && i < GetColumnCount(); ++i) x += columns_[i].width;
+  for (int p = 0; p < position; ++p) x += columns_[order_[p]].width;
   return x;
 }
 
-int ListModel::TotalWidth() const { return ColumnLeft(GetColumnCount()); }
+int ListModel::TotalWidth() const {
+  int x = 0;
+  for (const Column& c : columns_) x += c.width;
+  return x;
+}
 
 int ListModel::ColumnAt(int x) const {
   if (x < 0) return -1;
   int left = 0;
-  for (int i = 0; i < GetColumnCount(); ++i) {
-    if (x < left + columns_[i].width) return i;
-    left += columns_[i].width;
+  for (const int column : order_) {
+    left += columns_[column].width;
+    if (x < left) return column;
   }
   return -1;
+}
+
+bool ListModel::SetColumnOrder(const std::vector<int>& order) {
+  if (order.size() != columns_.size()) return false;
+  std::vector<int> position(order.size(), -1);
+  for (int p = 0; p < static_cast<int>(order.size()); ++p) {
+    const int column = order[p];
+    if (column < 0 || column >= GetColumnCount() || position[column] >= 0) return false;
+    position[column] = p;
+  }
+  order_ = order;
+  position_ = std::move(position);
+  return true;
+}
+
+int ListModel::ColumnAtPosition(int position) const {
+  return position >= 0 && position < GetColumnCount() ? order_[position] : -1;
+}
+
+int ListModel::PositionOf(int column) const { return column >= 0 && column < GetColumnCount() ? position_[column] : -1; }
+
+bool ListModel::SetColumnPosition(int column, int position) {
+  const int from = PositionOf(column);
+  if (from < 0) return false;
+  const int to = std::clamp(position, 0, GetColumnCount() - 1);
+  if (to == from) return false;
+  std::vector<int> order = order_;
+  order.erase(order.begin() + from);
+  order.insert(order.begin() + to, column);
+  return SetColumnOrder(order);
+}
+
+bool ListModel::DragColumn(int column, int position) {
+  const int from = PositionOf(column);
+  if (from < 0 || position < 0 || IsColumnFixed(column)) return false;
+  const int to = std::min(position, GetColumnCount() - 1);
+  if (to == from || IsColumnFixed(order_[to])) return false;
+  // The positions that move, and the columns on them, in order.
+  std::vector<int> free, columns;
+  for (int p = 0; p < GetColumnCount(); ++p) {
+    if (IsColumnFixed(order_[p])) continue;
+    if (p == from) continue;  // taken out, put back at `to` below
+    free.push_back(p);
+    columns.push_back(order_[p]);
+  }
+  free.push_back(from);
+  std::sort(free.begin(), free.end());
+  const auto at = std::lower_bound(free.begin(), free.end(), to) - free.begin();
+  columns.insert(columns.begin() + at, column);
+  std::vector<int> order = order_;
+  for (std::size_t i = 0; i < free.size(); ++i) order[free[i]] = columns[i];
+  return SetColumnOrder(order);
+}
+
+int ListModel::DropPositionAt(int x) const {
+  if (GetColumnCount() == 0) return -1;
+  if (x < 0) return 0;
+  const int column = ColumnAt(x);
+  return column >= 0 ? position_[column] : GetColumnCount() - 1;
+}
+
+int ListModel::DividerAt(int x, int slop) const {
+  int best = -1, bestDistance = slop + 1;
+  int right = 0;
+  for (const int column : order_) {
+    right += columns_[column].width;
+    const int distance = std::abs(x - right);
+    if (distance < bestDistance) {
+      best = column;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 int ListModel::InsertItem(int row, std::u16string text) {

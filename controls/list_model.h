@@ -57,16 +57,43 @@ class ListModel {
   ListModel(const ListModel&) = delete;
   ListModel& operator=(const ListModel&) = delete;
 
-  // Columns.
+  // Columns. A column inserted at index i is shown at position i; the
+  // columns from there on move one index and one position along.
   int InsertColumn(int column, std::u16string title, Align align, int width);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
   const Column* GetColumn(int column) const;
   bool SetColumnWidth(int column, int width);
   int GetColumnWidth(int column) const;
-  int ColumnLeft(int column) const;  // from the list's left edge
+  // From the list's left edge, in display order: 0 for a negative column,
+  // the total width for one past the last.
+  int ColumnLeft(int column) const;
   int TotalWidth() const;
   // The column under x (list coordinates), or -1.
   int ColumnAt(int x) const;
+
+  // Display order: position -> column. Columns are shown in index order
+  // until the order is changed.
+  const std::vector<int>& GetColumnOrder() const { return order_; }
+  // Refused unless `order` holds every column once.
+  bool SetColumnOrder(const std::vector<int>& order);
+  int ColumnAtPosition(int position) const;  // -1 outside
+  int PositionOf(int column) const;          // -1 for no such column
+  // Shows `column` at `position` (clamped), the columns in between shifting
+  // by one, fixed ones too: as a header sets one item's order.
+  bool SetColumnPosition(int column, int position);
+  // The user dropping `column`'s title at `position`: fixed columns stay
+  // where they are. A fixed column is not moved, a drop onto a fixed
+  // column's position is refused, and the other columns shift over the
+  // positions that fixed columns do not hold. A position past the end is
+  // the last one. True when the order changed.
+  bool DragColumn(int column, int position);
+  // Where a title dropped at x (list coordinates) goes: the position of the
+  // column under x; before the first column the first position, past the
+  // last the last. -1 without columns.
+  int DropPositionAt(int x) const;
+  // The column whose right edge (its divider in the header) is within
+  // `slop` pixels of x (list coordinates), the nearest one; or -1.
+  int DividerAt(int x, int slop) const;
 
   // Rows.
   int InsertItem(int row, std::u16string text);  // the index it got
@@ -93,6 +120,7 @@ class ListModel {
   void SetColumnFixed(int column);
   ColumnInfo* FindColumnInfo(int column) const;
   bool CanResizeColumn(int column) const;
+  bool IsColumnFixed(int column) const { return !CanResizeColumn(column); }
 
   // Cell records.
   CellInfo* FindCellInfo(int row, int column) const;
@@ -125,6 +153,8 @@ class ListModel {
   };
 
   std::vector<Column> columns_;
+  std::vector<int> order_;     // position -> column
+  std::vector<int> position_;  // column -> position
   std::vector<Row> rows_;
   std::vector<std::unique_ptr<ItemData>> records_;
   std::vector<std::unique_ptr<ColumnInfo>> columnInfos_;

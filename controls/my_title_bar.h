@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "controls/bit_button.h"
+#include "controls/caption_layout.h"
 
 namespace yul {
 
@@ -16,7 +17,7 @@ class CMyTitleBar : public wxWindow {
   static constexpr int kCloseId = 143;
   static constexpr int kMaximiseId = 141;
   static constexpr int kMinimiseId = 142;
-  static constexpr int kDefaultHeight = 25;
+  static constexpr int kDefaultHeight = kCaptionBarHeight;
 
   CMyTitleBar() = default;
   // A child of the owner frame across its top, `height` pixels high.

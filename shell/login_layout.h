@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "controls/control_rect.h"
+#include "controls/dialog_units.h"
 
 namespace yul {
-
-// Dialog units of the dialog font ("MS Shell Dlg", 8 points: 6 by 13 pixels
-// of base size) in pixels, rounded as dialog templates are.
-constexpr int DialogUnitsToPixelsX(int du) { return (du * 6 + 2) / 4; }
-constexpr int DialogUnitsToPixelsY(int du) { return (du * 13 + 4) / 8; }
 
 struct LoginLayout {
   static constexpr int kWidthDu = 545;

@@ -3,6 +3,9 @@
 #include <wx/display.h>
 
 #include "chart/chart_view.h"
+#include "controls/caption_layout.h"
+#include "controls/dialog_units.h"
+#include "controls/frame_placement.h"
 #include "market/hoga_view.h"
 #include "market/kj_view.h"
 #include "market/top_bar.h"
@@ -12,8 +15,6 @@
 #include "session/data_manager.h"
 #include "session/kj_socket.h"
 #include "session/window_messages.h"
-#include "shell/frame_placement.h"
-#include "shell/login_layout.h"
 #include "shell/yul_app.h"
 
 namespace yul {
@@ -24,10 +25,13 @@ constexpr std::u16string_view kSessionRefusedMessage = u"로그인 실패\n회�
 
 Rect ToRect(const wxRect& r) { return RectXYWH(r.x, r.y, r.width, r.height); }
 
-// The caption bar and the top bar keep the heights of their templates (17
-// and 25 dialog units).
-const int kCaptionBarHeight = DialogUnitsToPixelsY(17);
-const int kTopBarHeight = DialogUnitsToPixelsY(25);
+// The content the frame is made for, without its rim.
+constexpr int kContentWidth = 1274;
+constexpr int kContentHeight = 944;
+
+// The top bar keeps the height of its template (25 dialog units); the
+// caption bar's is kCaptionBarHeight.
+constexpr int kTopBarHeight = DialogUnitsToPixelsY(25);
 
 }  // namespace
 
@@ -39,7 +43,8 @@ bool CMainFrame::Create() {
   if (m_app.m_pDataManager == nullptr) return false;  // the panes need the session data
   // Placement: centred in the work area of the first screen.
   wxDisplay display(0u);
-  const Rect placed = PlaceMainFrame(ToRect(display.GetClientArea()), ToRect(display.GetGeometry()));
+  const Rect placed = PlaceFrame(ToRect(display.GetClientArea()), ToRect(display.GetGeometry()), kContentWidth,
+                                 kContentHeight);
   if (!CBorderlessFrame::Create(nullptr, Utf8ToWx("뮤켄검색기"), wxPoint(placed.left, placed.top),
                                 wxSize(placed.Width(), placed.Height())))
     return false;

@@ -85,6 +85,45 @@ TEST(BitButtonLogicTest, DisableWhenOnFollowsTheToggleState) {
   EXPECT_EQ(r.loadBitmap, 319);
 }
 
+TEST(BitButtonLogicTest, SetToggleStateShowsTheFaceOfTheStateAndClicksNothing) {
+  struct Case {
+    const char* what;
+    int mode, onBitmap;
+    bool disableWhenOn;
+    int from, to;
+    bool changed;
+    int state, loadBitmap;
+    bool setEnabled, enabled;
+  } cases[] = {
+      {"off to on", 1, 327, false, 0, 1, true, 1, 327, false, true},
+      {"on to off", 1, 327, false, 1, 0, true, 0, 325, false, true},
+      {"any other value is on", 1, 327, false, 0, 7, true, 1, 327, false, true},
+      {"the same state again changes nothing", 1, 327, false, 1, 1, false, 1, 0, false, true},
+      {"disable when on", 1, 327, true, 0, 1, true, 1, 327, true, false},
+      {"enabled again when off", 1, 327, true, 1, 0, true, 0, 325, true, true},
+      {"toggle mode without an on bitmap: the state only", 1, 0, true, 0, 1, true, 1, 0, false, true},
+      {"plain mode: the state only", 0, 327, true, 0, 1, true, 1, 0, false, true},
+      {"press movement: the state only", 2, 327, false, 1, 0, true, 0, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    BitButtonLogic b;
+    b.mode = c.mode;
+    b.onBitmapId = c.onBitmap;
+    b.offBitmapId = 325;
+    b.disableWhenOn = c.disableWhenOn;
+    b.toggleState = c.from;
+    const auto r = b.SetToggleState(c.to);
+    EXPECT_EQ(r.changed, c.changed) << c.what;
+    EXPECT_EQ(b.toggleState, c.state) << c.what;
+    EXPECT_EQ(r.loadBitmap, c.loadBitmap) << c.what;
+    EXPECT_EQ(r.setEnabled, c.setEnabled) << c.what;
+    if (r.setEnabled) {
+      EXPECT_EQ(r.enabled, c.enabled) << c.what;
+    }
+    EXPECT_EQ(b.pressCount, 0) << c.what;
+  }
+}
+
 TEST(BitButtonLogicTest, HoverImageShowsTheLowerHalf) {
   EXPECT_EQ(BitButtonLogic::SourceRow(true, true, 16), 16);
   EXPECT_EQ(BitButtonLogic::SourceRow(true, false, 16), 0);

@@ -169,6 +169,85 @@ TEST_F(ListModelTest, ColumnGeometry) {
   EXPECT_EQ(list.ColumnAt(-1), -1);
 }
 
+// Five columns 10, 20, 30, 40 and 50 wide, dragged by the user; the table
+// gives the display order after the drag and each column's left edge.
+TEST(ListColumnOrderTest, DraggingATitleMovesItColumnsFixedStayPut) {
+  struct Case {
+    const char* what;
+    std::vector<int> fixed;
+    int column, position;
+    bool changed;
+    std::vector<int> order;
+    std::vector<int> lefts;  // by column
+  } cases[] = {
+      {"first to last", {}, 0, 4, true, {1, 2, 3, 4, 0}, {140, 0, 20, 50, 90}},
+      {"last to first", {}, 4, 0, true, {4, 0, 1, 2, 3}, {50, 60, 80, 110, 0}},
+      {"one step right", {}, 1, 2, true, {0, 2, 1, 3, 4}, {0, 40, 10, 60, 100}},
+      {"onto itself", {}, 2, 2, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"past the end: the last position", {}, 1, 99, true, {0, 2, 3, 4, 1}, {0, 130, 10, 40, 80}},
+      {"a negative position", {}, 1, -1, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"onto a fixed column", {0}, 3, 0, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"a fixed column is not dragged", {0}, 0, 3, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"last to first beside a fixed first", {0}, 4, 1, true, {0, 4, 1, 2, 3}, {0, 60, 80, 110, 10}},
+      {"across a fixed column, which stays", {2}, 0, 4, true, {1, 3, 2, 4, 0}, {140, 0, 60, 20, 90}},
+      {"back across it", {2}, 4, 0, true, {4, 0, 2, 1, 3}, {50, 90, 60, 110, 0}},
+      {"past the end onto a fixed last column", {4}, 0, 99, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"no such column", {}, 5, 0, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+  };
+  for (const auto& c : cases) {
+    ListModel m;
+    for (int i = 0; i < 5; ++i) m.InsertColumn(i, u"c", ListModel::Align::kLeft, 10 * (i + 1));
+    for (int f : c.fixed) m.SetColumnFixed(f);
+    EXPECT_EQ(m.DragColumn(c.column, c.position), c.changed) << c.what;
+    EXPECT_EQ(m.GetColumnOrder(), c.order) << c.what;
+    EXPECT_EQ(m.TotalWidth(), 150) << c.what;
+    EXPECT_EQ(m.ColumnLeft(5), 150) << c.what;
+    for (int column = 0; column < 5; ++column) {
+      const int left = c.lefts[column], right = left + m.GetColumnWidth(column);
+      EXPECT_EQ(m.ColumnLeft(column), left) << c.what << ", column " << column;
+      EXPECT_EQ(m.ColumnAt(left), column) << c.what << ", column " << column;
+      EXPECT_EQ(m.ColumnAt(right - 1), column) << c.what << ", column " << column;
+      EXPECT_EQ(m.DividerAt(right + 2, 3), column) << c.what << ", column " << column;
+      EXPECT_EQ(m.DropPositionAt(left), m.PositionOf(column)) << c.what << ", column " << column;
+      EXPECT_EQ(m.ColumnAtPosition(m.PositionOf(column)), column) << c.what << ", column " << column;
+    }
+    EXPECT_EQ(m.ColumnAt(150), -1) << c.what;
+    EXPECT_EQ(m.ColumnAt(-1), -1) << c.what;
+    EXPECT_EQ(m.DropPositionAt(-5), 0) << c.what;
+    EXPECT_EQ(m.DropPositionAt(400), 4) << c.what;
+    EXPECT_EQ(m.DividerAt(c.lefts[c.order[0]] + 5, 3), -1) << c.what << ": no divider inside the first title";
+  }
+}
+
+TEST(ListColumnOrderTest, OrdersSetByTheOwner) {
+  ListModel m;
+  for (int i = 0; i < 4; ++i) m.InsertColumn(i, u"c", ListModel::Align::kLeft, 10 * (i + 1));
+  m.SetColumnFixed(1);
+  // Only a permutation of every column is taken.
+  for (const std::vector<int>& bad : std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}})
+    EXPECT_FALSE(m.SetColumnOrder(bad));
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_TRUE(m.SetColumnOrder({3, 1, 0, 2}));
+  EXPECT_EQ(m.ColumnLeft(0), 60);
+  EXPECT_EQ(m.PositionOf(2), 3);
+  EXPECT_EQ(m.PositionOf(4), -1);
+  EXPECT_EQ(m.ColumnAtPosition(4), -1);
+  // One column's position, as the header sets it: the others shift, the
+  // fixed one too; a position past the end is the last.
+  EXPECT_TRUE(m.SetColumnPosition(2, 0));
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{2, 3, 1, 0}));
+  EXPECT_TRUE(m.SetColumnPosition(2, 9));
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{3, 1, 0, 2}));
+  EXPECT_FALSE(m.SetColumnPosition(2, 3));
+  EXPECT_FALSE(m.SetColumnPosition(7, 0));
+  // A column inserted into a reordered list takes its index's position; the
+  // columns after it keep their places under their new indices.
+  m.InsertColumn(1, u"new", ListModel::Align::kLeft, 5);
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{4, 1, 2, 0, 3}));
+  EXPECT_EQ(m.ColumnLeft(1), 40);
+  EXPECT_EQ(m.TotalWidth(), 105);
+}
+
 TEST(ListRowsTest, OnlyTheRowsInTheWindowAreShown) {
   struct Case {
     int top, count, height;

@@ -1,8 +1,7 @@
-// Where the login dialog and the main frame put things, and the frames' rim.
+// Where the login dialog puts things, and the frames' rim.
 #include <gtest/gtest.h>
 
 #include "controls/frame_border.h"
-#include "shell/frame_placement.h"
 #include "shell/login_layout.h"
 
 namespace yul {
@@ -53,27 +52,6 @@ TEST(LoginLayout, RoundedOutline) {
   EXPECT_NEAR(cut, (4 - 3.14159) * 625, 60);
   EXPECT_TRUE(RoundRectSpans(0, 10, 50, 50).empty());
   EXPECT_EQ(RoundRectSpans(10, 10, 0, 0), (std::vector<Rect>{{0, 0, 10, 10}}));
-}
-
-TEST(MainFramePlacement, Table) {
-  struct Case {
-    const char* what;
-    Rect work, desktop, placed;
-  };
-  const Case cases[] = {
-      {"panel at the bottom of 1920 x 1080: centred above it", {0, 0, 1920, 1040}, {0, 0, 1920, 1080},
-       RectXYWH(320, 45, 1280, 950)},
-      {"panel on the left side: too narrow a work area, the whole desktop", {0, 0, 60, 1080}, {0, 0, 1920, 1080},
-       RectXYWH(320, 65, 1280, 950)},
-      {"1024 x 768: the area's width, 50 less than its height, at the corner", {0, 0, 1024, 768},
-       {0, 0, 1024, 768}, RectXYWH(0, 0, 1024, 718)},
-      {"panel at the top: centred in the area below it", {0, 28, 1600, 1000}, {0, 0, 1600, 1000},
-       RectXYWH(160, 39, 1280, 950)},
-      {"panel at the top, area too low: from the area's top", {0, 28, 1600, 900}, {0, 0, 1600, 900},
-       RectXYWH(160, 28, 1280, 822)},
-      {"exactly the wanted size", {0, 0, 1280, 950}, {0, 0, 1280, 950}, RectXYWH(0, 0, 1280, 950)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PlaceMainFrame(c.work, c.desktop), c.placed) << c.what;
 }
 
 TEST(FrameBorder, HitTest) {

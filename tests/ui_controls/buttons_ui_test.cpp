@@ -69,6 +69,68 @@ TEST_F(ButtonsTest, ToggleWithoutClickOnlyInToggleMode) {
   EXPECT_TRUE(gallery->clicks.empty());
 }
 
+TEST_F(ButtonsTest, SetToggleStateFlipsTheFaceWithoutAClick) {
+  CBitButton& b = gallery->toggle;
+  auto face = [&] {
+    const wxImage screen = GrabScreen();
+    std::string pixels;
+    for (int y = 0; y < b.GetImageHeight(); ++y)
+      for (int x = 0; x < b.GetImageWidth(); ++x) pixels += Describe(WindowPixel(screen, b, wxPoint(x, y)));
+    return pixels;
+  };
+  const std::string off = face();
+  b.SetToggleState(1);
+  EXPECT_EQ(b.GetToggleState(), 1);
+  EXPECT_EQ(b.GetCurrentBitmapId(), res::IDB_CAPTION_RESTORE);
+  PumpFor(std::chrono::milliseconds(30));
+  const std::string on = face();
+  EXPECT_NE(on, off);
+  b.SetToggleState(1);  // already on
+  b.SetToggleState(0);
+  EXPECT_EQ(b.GetCurrentBitmapId(), res::IDB_CAPTION_MAXIMISE);
+  PumpFor(std::chrono::milliseconds(30));
+  EXPECT_EQ(face(), off);
+  EXPECT_TRUE(gallery->clicks.empty());
+  // A click afterwards flips from the state that was set.
+  b.SetToggleState(1);
+  user.Click(b, Center(b));
+  ASSERT_EQ(gallery->clicks.size(), 1u);
+  EXPECT_EQ(gallery->clicks[0].state, 0);
+}
+
+TEST_F(ButtonsTest, PushButtonPaintsItsFaceAndClicksOnAReleaseInsideOnly) {
+  CPushButton& b = gallery->research;
+  wxImage screen = GrabScreen();
+  EXPECT_EQ(Describe(WindowPixel(screen, b, wxPoint(4, 4))), Describe(wxColour(227, 227, 227)));
+  EXPECT_EQ(Describe(WindowPixel(screen, b, wxPoint(0, 10))), Describe(wxColour(160, 160, 160)));
+  EXPECT_EQ(Describe(WindowPixel(screen, b, wxPoint(74, 19))), Describe(wxColour(160, 160, 160)));
+  int ink = 0;  // the caption's dark pixels
+  for (int x = 1; x < 74; ++x)
+    for (int y = 1; y < 19; ++y) ink += WindowPixel(screen, b, wxPoint(x, y)).Red() < 100;
+  EXPECT_GT(ink, 20);
+
+  b.SetFaceColor(Rgb(200, 230, 200));
+  PumpFor(std::chrono::milliseconds(30));
+  EXPECT_EQ(Describe(WindowPixel(GrabScreen(), b, wxPoint(4, 4))), Describe(wxColour(200, 230, 200)));
+
+  // Dragged off and released outside: nothing.
+  user.Press(b, Center(b));
+  user.DragTo(b.ClientToScreen(Center(b)), b.ClientToScreen(wxPoint(40, 60)));
+  user.Release();
+  EXPECT_TRUE(gallery->clicks.empty());
+  // Pressed, dragged off and back in, released inside: one click, no state.
+  user.Press(b, Center(b));
+  user.DragTo(b.ClientToScreen(Center(b)), b.ClientToScreen(wxPoint(40, 60)));
+  user.DragTo(b.ClientToScreen(wxPoint(40, 60)), b.ClientToScreen(Center(b)));
+  user.Release();
+  user.Click(b, Center(b));
+  ASSERT_EQ(gallery->clicks.size(), 2u);
+  EXPECT_EQ(gallery->clicks[0].id, 128);
+  EXPECT_EQ(gallery->clicks[1].id, 128);
+  EXPECT_EQ(gallery->clicks[1].state, 0);
+  EXPECT_FALSE(b.GetCheck());
+}
+
 TEST_F(ButtonsTest, MissingBitmapLeavesAnEmptyButton) {
   CBitButton b;
   b.Create("none", 0, wxRect(5, 700, 30, 30), gallery, 299);

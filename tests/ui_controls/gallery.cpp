@@ -103,6 +103,7 @@ Gallery::Gallery() : wxFrame(nullptr, wxID_ANY, "YUL controls", wxPoint(0, 0), w
   }
   averages[0].SetCheck(true);
   averages[2].SetCheck(true);
+  research.Create(Utf8ToWx("재검색"), wxRect(100, 40, 75, 20), this, 128);
 
   // Combo boxes.
   minuteBox.Create(0, wxRect(220, 9, 50, 20), this, 105);

@@ -19,6 +19,7 @@
 #include "controls/my_splitter_wnd.h"
 #include "controls/my_title_bar.h"
 #include "controls/my_zone.h"
+#include "controls/push_button.h"
 #include "controls/round_button.h"
 #include "controls/tip_wnd.h"
 #include "platform/core/window_message.h"
@@ -72,6 +73,7 @@ class Gallery : public wxFrame {
   CBitButton hover;       // 324 with hover image
   CRoundButton periods[4];
   CMAButton averages[5];
+  CPushButton research;  // the scan view's re-search button
   CKJComboBox minuteBox;
   CKJComboBox emptyBox;
   CKJCombo dateCombo;

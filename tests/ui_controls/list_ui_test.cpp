@@ -15,12 +15,32 @@ class ListTest : public GalleryFixture {
     list.Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { selected.push_back(e.GetIndex()); e.Skip(); });
     list.Bind(EVT_LISTEX_CLICK, [this](wxListEvent& e) { clicks.push_back(e.GetIndex()); e.Skip(); });
     list.Bind(EVT_LISTEX_DBLCLK, [this](wxListEvent& e) { doubleClicks.push_back(e.GetIndex()); e.Skip(); });
+    // The header's events reach the frame, as they would reach a view.
+    gallery->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { titleClicks.push_back(e.GetColumn()); });
+    gallery->Bind(EVT_LISTEX_COLUMN_ORDER,
+                  [this](wxListEvent& e) { orderChanges.push_back({e.GetColumn(), e.GetInt()}); });
+    gallery->Bind(wxEVT_LIST_COL_END_DRAG,
+                  [this](wxListEvent& e) { widthChanges.push_back({e.GetColumn(), e.GetInt()}); });
+  }
+  // Drags in the header of the report from one x to another, as a hand does.
+  void DragTitle(int fromX, int toX) {
+    CListCtrlEx& list = gallery->report;
+    user.Press(list, wxPoint(fromX, 10));
+    user.DragTo(list.ClientToScreen(wxPoint(fromX, 10)), list.ClientToScreen(wxPoint(toX, 10)));
+    user.Release();
+  }
+  static std::vector<int> Identity(int n) {
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    return order;
   }
   wxPoint CellPoint(const CListCtrlEx& list, int row, int column, int dx = 20) {
     const wxRect r = list.GetCellRect(row, column);
     return {r.x + dx, r.y + r.height / 2};
   }
   std::vector<long> selected, clicks, doubleClicks;
+  std::vector<int> titleClicks;
+  std::vector<std::pair<int, int>> orderChanges, widthChanges;  // column and position / width
 };
 
 TEST_F(ListTest, CellsShowTheColoursOfTheCellRule) {
@@ -76,6 +96,93 @@ TEST_F(ListTest, PinnedColumnRefusesResizingOthersResize) {
   EXPECT_EQ(list.GetItemText(0, 0), u"삼성전자");
   EXPECT_EQ(list.GetItemText(1, 0), u"카카오게임즈");
   EXPECT_TRUE(selected.empty());
+}
+
+// Column 0 (110 wide) is pinned, the others are 70 wide.
+TEST_F(ListTest, DraggingATitleReordersTheColumnsAndTellsTheParent) {
+  CListCtrlEx& list = gallery->report;
+  DragTitle(110 + 2 * 70 + 35, 110 + 35);  // column 3 onto column 1
+  std::vector<int> order = Identity(12);
+  order.erase(order.begin() + 3);
+  order.insert(order.begin() + 1, 3);
+  EXPECT_EQ(list.GetColumnOrder(), order);
+  EXPECT_EQ(orderChanges, (std::vector<std::pair<int, int>>{{3, 1}}));
+  EXPECT_TRUE(titleClicks.empty());
+  EXPECT_TRUE(selected.empty());
+  // The cells follow: row 1's column 3 (its own background) now stands
+  // where column 1 stood, column 2 (text colour only) one place right.
+  EXPECT_EQ(list.GetCellRect(1, 3).x, 110);
+  EXPECT_EQ(list.GetCellRect(1, 2).x, 250);
+  const wxImage screen = GrabScreen();
+  EXPECT_EQ(Describe(WindowPixel(screen, list, CellPoint(list, 1, 3, 3))), Describe(wxColour(235, 240, 255)));
+  EXPECT_EQ(Describe(WindowPixel(screen, list, wxPoint(113, CellPoint(list, 1, 3).y))),
+            Describe(wxColour(235, 240, 255)));
+  EXPECT_EQ(Describe(WindowPixel(screen, list, wxPoint(183, CellPoint(list, 1, 3).y))), Describe(*wxWHITE));
+  EXPECT_EQ(list.HitTestColumn(wxPoint(150, CellPoint(list, 4, 3).y)), 3);
+  EXPECT_EQ(list.HitTestColumn(wxPoint(150, 10)), 3);
+  SaveScreenshot(list, "list_reordered.png");
+
+  // The divider at the moved column's right edge now sizes that column.
+  user.Press(list, wxPoint(179, 10));
+  user.DragTo(list.ClientToScreen(wxPoint(179, 10)), list.ClientToScreen(wxPoint(209, 10)));
+  user.Release();
+  EXPECT_EQ(list.GetColumnWidth(3), 100);
+  EXPECT_EQ(list.GetColumnWidth(1), 70);
+  EXPECT_EQ(widthChanges, (std::vector<std::pair<int, int>>{{3, 100}}));
+
+  // Back to the right: dropped on the title of column 2.
+  DragTitle(110 + 50, 110 + 100 + 70 + 10);
+  EXPECT_EQ(list.GetColumnOrder(), Identity(12));
+  ASSERT_EQ(orderChanges.size(), 2u);
+  EXPECT_EQ(orderChanges[1], std::make_pair(3, 3));
+}
+
+TEST_F(ListTest, APinnedColumnNeitherMovesNorTakesADrop) {
+  CListCtrlEx& list = gallery->report;
+  DragTitle(110 + 70 + 35, 40);  // column 2 onto the pinned column 0
+  DragTitle(40, 110 + 3 * 70 + 35);  // the pinned column 0 onto column 4
+  EXPECT_EQ(list.GetColumnOrder(), Identity(12));
+  EXPECT_TRUE(orderChanges.empty());
+  EXPECT_TRUE(titleClicks.empty()) << "released over another title: no click";
+  EXPECT_EQ(list.GetCellRect(0, 0).x, 0);
+}
+
+TEST_F(ListTest, ATitleClickReachesTheParentWithItsColumn) {
+  CListCtrlEx& list = gallery->report;
+  user.Click(list, wxPoint(110 + 70 + 35, 10));
+  EXPECT_EQ(titleClicks, (std::vector<int>{2}));
+  // A pinned title is clicked like any other; a press that wanders off
+  // the title is no click.
+  user.Click(list, wxPoint(40, 10));
+  EXPECT_EQ(titleClicks, (std::vector<int>{2, 0}));
+  user.Press(list, wxPoint(40, 10));
+  user.DragTo(list.ClientToScreen(wxPoint(40, 10)), list.ClientToScreen(wxPoint(40, 80)));
+  user.Release();
+  EXPECT_EQ(titleClicks.size(), 2u);
+  // The owner's order: the click names the column shown there.
+  std::vector<int> order = Identity(12);
+  std::swap(order[1], order[5]);
+  ASSERT_TRUE(list.SetColumnOrder(order));
+  EXPECT_TRUE(orderChanges.empty()) << "the owner's own change is not reported";
+  user.Click(list, wxPoint(110 + 35, 10));
+  EXPECT_EQ(titleClicks.back(), 5);
+  EXPECT_TRUE(selected.empty());
+  EXPECT_TRUE(widthChanges.empty());
+}
+
+TEST_F(ListTest, ADragOnAPinnedDividerDoesNothing) {
+  CListCtrlEx& list = gallery->report;
+  for (int x : {108, 109, 111}) {
+    user.Press(list, wxPoint(x, 10));
+    user.DragTo(list.ClientToScreen(wxPoint(x, 10)), list.ClientToScreen(wxPoint(x + 60, 10)));
+    user.Release();
+  }
+  EXPECT_EQ(list.GetColumnWidth(0), 110);
+  EXPECT_EQ(list.GetColumnWidth(1), 70);
+  EXPECT_EQ(list.GetColumnOrder(), Identity(12));
+  EXPECT_TRUE(widthChanges.empty());
+  EXPECT_TRUE(orderChanges.empty());
+  EXPECT_TRUE(titleClicks.empty());
 }
 
 TEST_F(ListTest, DoubleClickScrollsTheCellFullyIntoView) {

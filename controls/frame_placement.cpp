@@ -1,11 +1,11 @@
-#include "shell/frame_placement.h"
+#include "controls/frame_placement.h"
 
 namespace yul {
 
-Rect PlaceMainFrame(const Rect& workArea, const Rect& desktop, int rimX, int rimY) {
+Rect PlaceFrame(const Rect& workArea, const Rect& desktop, int contentWidth, int contentHeight, int rimX, int rimY) {
   const Rect area = workArea.Height() < 600 || workArea.Width() < 600 ? desktop : workArea;
-  const int wantedWidth = kMainFrameContentWidth + 2 * rimX;
-  const int wantedHeight = kMainFrameContentHeight + 2 * rimY;
+  const int wantedWidth = contentWidth + 2 * rimX;
+  const int wantedHeight = contentHeight + 2 * rimY;
   int x = 0, y = 0, width = 0, height = 0;
   if (area.Width() < wantedWidth) {
     x = area.left;
