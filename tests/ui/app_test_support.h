@@ -152,6 +152,8 @@ class AppEndToEnd : public testing::Test {
 
   // InitInstance with `script` driving the login.
   bool Start(CYULApp& app, test::UiScript& script) {
+    // A peer that did not start would leave the login dialog waiting for ever.
+    if (HasFatalFailure() || !peer_ || !peer_->ok()) return false;
     script.OnTimeout([] {
       while (test::MessageBoxes::PressOk()) {
       }
