@@ -89,16 +89,24 @@ std::u16string DecodeVersionReply(std::string_view bytes) {
   return Cp949ToUtf16(bytes);
 }
 
-std::vector<Packet> SplitItemBlocks(std::u16string_view reply) {
+std::optional<std::vector<Packet>> SplitItemBlocks(std::u16string_view reply) {
   constexpr std::u16string_view kStart = u"<PKT>";
   constexpr std::u16string_view kEnd = u"</PKT>";
+  const std::size_t maxText = 2 * reply.size();
   std::vector<Packet> items;
+  std::size_t text = 0;
+  std::size_t end = std::u16string_view::npos;
   std::size_t start = reply.find(kStart);
   while (start != std::u16string_view::npos) {
-    const std::size_t end = reply.find(kEnd, start + 1);
+    // The end found for an earlier start is also the first one after this
+    // start when it lies beyond it: no search runs over the same text twice.
+    if (end == std::u16string_view::npos || end < start + 1) end = reply.find(kEnd, start + 1);
     // With no end after this start there is none after any later start either.
     if (end == std::u16string_view::npos) break;
-    items.emplace_back(reply.substr(start, end + kEnd.size() - start));
+    const std::size_t length = end + kEnd.size() - start;
+    text += length;
+    if (items.size() == kMaxItemBlocks || text > maxText) return std::nullopt;
+    items.emplace_back(reply.substr(start, length));
     start = reply.find(kStart, start + 1);
   }
   return items;

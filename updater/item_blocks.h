@@ -1,6 +1,8 @@
 #pragma once
 // The version reply: its bytes as text, and the item blocks cut from it.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,11 @@ bool IsValidUtf8(std::string_view bytes);
 // order. The search starts at index 0, so a block at the very start counts.
 // After a start at e, the end and the next start are both searched from e + 1;
 // a start without an end adds nothing.
-std::vector<Packet> SplitItemBlocks(std::u16string_view reply);
+// Starts inside one block make blocks that overlap, so a page of nothing but
+// starts would hold text quadratic in its size: beyond `kMaxItemBlocks`
+// blocks, or beyond twice the reply's length in block text, the reply counts
+// as broken and the result is none.
+constexpr std::size_t kMaxItemBlocks = 10000;
+std::optional<std::vector<Packet>> SplitItemBlocks(std::u16string_view reply);
 
 }  // namespace yul::updater

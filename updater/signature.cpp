@@ -10,9 +10,15 @@
 namespace yul::updater {
 namespace {
 
+constexpr std::string_view kContext = "BOQSIG01";
+
 bool SodiumReady() {
   static const bool ready = sodium_init() >= 0;
   return ready;
+}
+
+void PutLittleEndian(std::string& out, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -32,14 +38,46 @@ std::optional<PublicKey> DecodePublicKey(std::string_view base64) {
   return std::nullopt;
 }
 
-bool VerifySignature(std::string_view content, std::string_view signature, const PublicKey& key) {
-  if (!SodiumReady() || signature.size() != kSignatureSize) return false;
-  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
-                                     reinterpret_cast<const unsigned char*>(content.data()),
-                                     content.size(), key.data()) == 0;
+std::optional<SignatureFile> ParseSignatureFile(std::string_view bytes) {
+  if (bytes.size() != kSignatureFileSize) return std::nullopt;
+  SignatureFile file;
+  for (int i = 7; i >= 0; --i) file.sequence = (file.sequence << 8) | static_cast<unsigned char>(bytes[i]);
+  file.signature.assign(bytes.substr(8));
+  return file;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t maxSize) {
+std::string FormatSignatureFile(const SignatureFile& file) {
+  std::string out;
+  out.reserve(kSignatureFileSize);
+  PutLittleEndian(out, file.sequence, 8);
+  out += file.signature;
+  return out;
+}
+
+std::string SignedMessageHead(std::uint64_t sequence, std::string_view name) {
+  std::string head(kContext);
+  PutLittleEndian(head, sequence, 8);
+  PutLittleEndian(head, name.size(), 4);
+  head += name;
+  return head;
+}
+
+bool VerifyMessage(std::string_view message, std::string_view signature, const PublicKey& key) {
+  if (!SodiumReady() || signature.size() != kSignatureSize) return false;
+  return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                     reinterpret_cast<const unsigned char*>(message.data()),
+                                     message.size(), key.data()) == 0;
+}
+
+bool VerifySignature(const SignatureFile& sig, std::string_view name, std::string_view content,
+                     const PublicKey& key) {
+  if (name.size() > UINT32_MAX) return false;
+  std::string message = SignedMessageHead(sig.sequence, name);
+  message += content;
+  return VerifyMessage(message, sig.signature, key);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string head) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st;
@@ -47,8 +85,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
     ::close(fd);
     return std::nullopt;
   }
-  std::string data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
+  std::string data = std::move(head);
+  const std::size_t headSize = data.size();
+  data.reserve(headSize + static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -58,7 +97,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
       return std::nullopt;
     }
     if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > maxSize) {
+    if (data.size() - headSize + static_cast<std::size_t>(n) > maxSize) {
       ::close(fd);
       return std::nullopt;
     }
@@ -68,11 +107,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::uint64_t 
   return data;
 }
 
-bool VerifyFileSignature(const std::string& path, const PublicKey& key, std::uint64_t maxSize) {
-  const auto signature = ReadWholeFile(path + ".sig", kSignatureSize);
-  if (!signature || signature->size() != kSignatureSize) return false;
-  const auto content = ReadWholeFile(path, maxSize);
-  return content && VerifySignature(*content, *signature, key);
+std::optional<SignatureFile> ReadSignatureFile(const std::string& path) {
+  // One byte over the size, so a longer file is seen as such and refused.
+  const auto bytes = ReadWholeFile(path + ".sig", kSignatureFileSize + 1);
+  if (!bytes) return std::nullopt;
+  return ParseSignatureFile(*bytes);
+}
+
+bool VerifyFileSignature(const std::string& path, std::string_view name, const PublicKey& key,
+                         std::uint64_t maxSize) {
+  const auto sig = ReadSignatureFile(path);
+  if (!sig || name.size() > UINT32_MAX) return false;
+  const auto message = ReadWholeFile(path, maxSize, SignedMessageHead(sig->sequence, name));
+  return message && VerifyMessage(*message, sig->signature, key);
 }
 
 }  // namespace yul::updater

@@ -1,5 +1,6 @@
 #include "updater/update_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,7 +33,41 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The mode of a file that replaces `target`: what the archive's last entry
+// says, or, when it carries no Unix mode (an archive made on Windows), the
+// execute bits of the file it replaces; read-only takes the write bits away.
+unsigned FinalMode(const ExtractOutcome& extracted, const std::string& target) {
+  unsigned mode = 0644;
+  if (extracted.hasUnixMode) {
+    if (extracted.executable) mode = 0755;
+  } else {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode |= st.st_mode & 0111;
+  }
+  if (extracted.readOnly) mode &= ~0222u;
+  return mode;
+}
+
+// A listed program may have come from an archive that knows no execute bit;
+// its signature has been checked when this runs.
+void MakeExecutable(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const mode_t mode = st.st_mode & 0777;
+  if ((mode & 0111) != 0111) ::chmod(path.c_str(), mode | 0111);
+}
+
 }  // namespace
+
+std::u16string NotStartedText(NotStarted reason) {
+  switch (reason) {
+    case NotStarted::kNoKey: return u"서명 확인 키(PUBKEY)가 설정되어 있지 않아 프로그램을 실행하지 못했습니다.";
+    case NotStarted::kBadSignature: return u"파일의 서명이 일치하지 않아 프로그램을 실행하지 못했습니다.";
+    case NotStarted::kCannotStart: return u"프로그램을 시작할 수 없어 실행하지 못했습니다.";
+    case NotStarted::kNone: break;
+  }
+  return {};
+}
 
 UpdateRun::UpdateRun(IHttpClient& http, IProcessLauncher& launcher, IUpdateProgress& progress,
                      UpdaterSettings settings, UpdateFolders folders, UpdateLimits limits)
@@ -58,9 +93,13 @@ std::u16string UpdateRun::FetchVersionList() {
 }
 
 bool UpdateRun::RunUpdate() {
+  notStarted_ = NotStarted::kNone;
   const std::u16string reply = FetchVersionList();
   if (reply.empty()) return false;
-  items_ = SplitItemBlocks(reply);
+  // A reply past the bounds of the block rule fails as a broken one does.
+  auto blocks = SplitItemBlocks(reply);
+  if (!blocks) return false;
+  items_ = std::move(*blocks);
   total_ = 0;
   for (const Packet& item : items_) {
     if (item.GetValue(u"TYPE") == u"FILE") ++total_;
@@ -71,7 +110,10 @@ bool UpdateRun::RunUpdate() {
 
   for (const Packet& item : items_) {
     const std::string target = GetUpdateTarget(item);
-    if (!target.empty() && !UpdateFile(item, target)) failed_.insert(target);
+    if (!target.empty()) {
+      const ItemResult result = UpdateFile(item, target);
+      if (result != ItemResult::kUpdated) failed_[target] = result;
+    }
     if (item.GetValue(u"TYPE") == u"FILE") {
       ++done_;
       progress_.UpdateProgress(done_);
@@ -79,9 +121,16 @@ bool UpdateRun::RunUpdate() {
   }
 
   bool started = false;
+  NotStarted first = NotStarted::kNone;
   for (const Packet& item : items_) {
-    if (RunExecItem(item)) started = true;
+    NotStarted why = NotStarted::kNone;
+    if (RunExecItem(item, &why)) {
+      started = true;
+    } else if (first == NotStarted::kNone) {
+      first = why;
+    }
   }
+  notStarted_ = started ? NotStarted::kNone : first;
   return started;
 }
 
@@ -114,7 +163,11 @@ std::string UpdateRun::GetUpdateTarget(const Packet& item) {
   const FileCrc crc = ComputeFileCrc(*target);
   if (crc.status != 0) return {};
   const auto listed = static_cast<std::uint32_t>(ToInt32(crcText));
-  return crc.crc != listed ? *target : std::string();
+  if (crc.crc != listed) return *target;
+  // A current file whose signature was lost or no longer verifies (a new
+  // key) would never start again: it is fetched anew with its signature.
+  if (key_ && !VerifyFileSignature(*target, *relative, *key_, limits_.maxUnpackedSize)) return *target;
+  return {};
 }
 
 bool UpdateRun::DownloadFile(const std::string& url, int fd, std::uint64_t maxSize) {
@@ -127,74 +180,112 @@ bool UpdateRun::DownloadFile(const std::string& url, int fd, std::uint64_t maxSi
   return http_.Download(request, fd).ok();
 }
 
-std::optional<std::string> UpdateRun::FetchSignature(const std::string& url) {
+std::optional<SignatureFile> UpdateRun::FetchSignature(const std::string& url, bool* malformed) {
+  *malformed = false;
   const std::string sigUrl = url + ".sig";
   if (!policy_.Allows(sigUrl)) return std::nullopt;
   HttpRequest request;
   request.url = sigUrl;
   request.connectTimeout = limits_.connectTimeout;
   request.totalTimeout = limits_.listTimeout;
-  request.maxReplySize = kSignatureSize;
-  HttpResult reply = http_.Request(request);
-  if (!reply.ok() || reply.status != 200 || reply.body.size() != kSignatureSize) return std::nullopt;
-  return std::move(reply.body);
+  // One byte more than a signature file, so a longer answer is seen as one.
+  request.maxReplySize = kSignatureFileSize + 1;
+  const HttpResult reply = http_.Request(request);
+  const bool answered = reply.ok() || reply.error == HttpError::kTooLarge;
+  if (!answered || reply.status != 200) return std::nullopt;
+  auto sig = reply.ok() ? ParseSignatureFile(reply.body) : std::nullopt;
+  if (!sig) *malformed = true;
+  return sig;
 }
 
-bool UpdateRun::UpdateFile(const Packet& item, const std::string& target) {
+UpdateRun::ItemResult UpdateRun::UpdateFile(const Packet& item, const std::string& target) {
   // Without the publisher's key no new file can be trusted.
-  if (!key_) return false;
+  if (!key_) return ItemResult::kNoKey;
+  const auto name = NormalizeRelativePath(item.GetValue(u"FILE"));
+  if (!name) return ItemResult::kFailed;
   const std::string url = Utf16ToUtf8(item.GetValue(u"URL"));
   const std::string folder = GetDirectoryPart(target);
-  const std::string name = BaseName(target);
+  const std::string base = BaseName(target);
   CreateDirectories(folder);
-  if (!IsDirectory(folder)) return false;
+  if (!IsDirectory(folder)) return ItemResult::kFailed;
   // A folder standing where the file goes cannot be replaced by it.
-  if (IsDirectory(target)) return false;
+  if (IsDirectory(target)) return ItemResult::kFailed;
 
-  TempFile archive(folder, name + ".zip");
-  if (!archive.ok()) return false;
-  if (!DownloadFile(url, archive.fd(), limits_.maxArchiveSize)) return false;
+  TempFile archive(folder, base + ".zip");
+  if (!archive.ok()) return ItemResult::kFailed;
+  if (!DownloadFile(url, archive.fd(), limits_.maxArchiveSize)) return ItemResult::kFailed;
 
-  TempFile unpacked(folder, name);
-  if (!unpacked.ok()) return false;
-  const ExtractOutcome extracted = ExtractZip(unpacked.path(), archive.path(), limits_.maxUnpackedSize);
-  if (!extracted.ok()) return false;
+  TempFile unpacked(folder, base);
+  if (!unpacked.ok()) return ItemResult::kFailed;
+  const ExtractOutcome extracted =
+      ExtractZip(unpacked.path(), archive.path(), limits_.maxUnpackedSize, limits_.maxArchiveEntries);
+  if (!extracted.ok()) return ItemResult::kFailed;
 
   const std::u16string crcText = item.GetValue(u"CRC");
   if (!crcText.empty()) {
     const FileCrc crc = ComputeFileCrc(unpacked.path());
-    if (crc.status != 0 || crc.crc != static_cast<std::uint32_t>(ToInt32(crcText))) return false;
+    if (crc.status != 0 || crc.crc != static_cast<std::uint32_t>(ToInt32(crcText))) return ItemResult::kFailed;
   }
 
-  const auto signature = FetchSignature(url);
-  if (!signature) return false;
-  const auto content = ReadWholeFile(unpacked.path(), limits_.maxUnpackedSize);
-  if (!content || !VerifySignature(*content, *signature, *key_)) return false;
+  bool malformed = false;
+  const auto signature = FetchSignature(url, &malformed);
+  if (!signature) return malformed ? ItemResult::kBadSignature : ItemResult::kFailed;
+  // The signature kept beside the file holds the highest sequence accepted
+  // so far: an older release, however well signed, does not come back.
+  const auto kept = ReadSignatureFile(target);
+  if (kept && signature->sequence < kept->sequence) return ItemResult::kBadSignature;
+  const auto message =
+      ReadWholeFile(unpacked.path(), limits_.maxUnpackedSize, SignedMessageHead(signature->sequence, *name));
+  if (!message) return ItemResult::kFailed;
+  if (!VerifyMessage(*message, signature->signature, *key_)) return ItemResult::kBadSignature;
 
   // The signature goes in first: should the rename of the file then fail, the
-  // old file no longer matches it and is not started, and a listed CRC makes
-  // the next run fetch the file again.
-  TempFile sigFile(folder, name + ".sig");
-  if (!sigFile.ok() || !WriteAll(sigFile.fd(), *signature) || !sigFile.CommitAs(target + ".sig", 0644)) {
-    return false;
+  // old file no longer matches it and is not started, and the next run
+  // fetches the file again.
+  TempFile sigFile(folder, base + ".sig");
+  if (!sigFile.ok() || !WriteAll(sigFile.fd(), FormatSignatureFile(*signature)) ||
+      !sigFile.CommitAs(target + ".sig", 0644)) {
+    return ItemResult::kFailed;
   }
-  if (!unpacked.CommitAs(target, extracted.executable ? 0755 : 0644)) return false;
+  if (!unpacked.CommitAs(target, FinalMode(extracted, target))) return ItemResult::kFailed;
 
   if (item.GetValue(u"REG") == u"Y" && folders_.system) RegisterComponent(target);
-  return true;
+  return ItemResult::kUpdated;
 }
 
-bool UpdateRun::RunExecItem(const Packet& item) {
+bool UpdateRun::RunExecItem(const Packet& item, NotStarted* why) {
+  NotStarted ignored = NotStarted::kNone;
+  NotStarted& reason = why != nullptr ? *why : ignored;
+  reason = NotStarted::kNone;
   if (item.GetValue(u"TYPE") != u"EXEC") return false;
+  // Nothing can be trusted, so nothing starts, whatever else the list says.
+  if (!key_) {
+    reason = NotStarted::kNoKey;
+    return false;
+  }
   const auto relative = NormalizeRelativePath(item.GetValue(u"FILE"));
   if (!relative) return false;
   const auto path = ResolveInside(folders_.appDir, *relative);
-  if (!path || !CheckFileExists(*path)) return false;
-  if (HasFailed(*path)) return false;
-  if (!key_ || !VerifyFileSignature(*path, *key_, limits_.maxUnpackedSize)) return false;
+  if (!path) return false;
+  // Also when the file is missing: a first install refused by its signature
+  // is what the user must hear of.
+  if (const auto failed = failed_.find(*path); failed != failed_.end()) {
+    if (failed->second == ItemResult::kBadSignature) reason = NotStarted::kBadSignature;
+    return false;
+  }
+  if (!CheckFileExists(*path)) return false;
+  if (!VerifyFileSignature(*path, *relative, *key_, limits_.maxUnpackedSize)) {
+    reason = NotStarted::kBadSignature;
+    return false;
+  }
   const auto args = SplitArguments(item.GetValue(u"PARAMS"));
   if (!args) return false;
-  return launcher_.Start(*path, *args);
+  MakeExecutable(*path);
+  if (!launcher_.Start(*path, *args)) {
+    reason = NotStarted::kCannotStart;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace yul::updater

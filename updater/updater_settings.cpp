@@ -18,6 +18,15 @@ std::string Trimmed(std::string s) {
   return s.substr(first, last - first + 1);
 }
 
+// YUL stores its settings lines with every "%" turned into "％" and writes
+// them back so; an address needs its escapes as they were written.
+std::string AddressText(std::u16string value) {
+  for (auto& c : value) {
+    if (c == u'\uFF05') c = u'%';
+  }
+  return Utf16ToUtf8(value);
+}
+
 }  // namespace
 
 UpdaterSettings ParseUpdaterSettings(std::string_view bytes) {
@@ -41,7 +50,7 @@ UpdaterSettings ParseUpdaterSettings(std::string_view bytes) {
     pos = eol + 1;
     const Packet p(line);
     if (p.GetValue(u"GBN") != u"0" || p.GetValue(u"CFG") != u"2") continue;
-    std::string web = Trimmed(Utf16ToUtf8(p.GetValue(u"WEB")));
+    std::string web = Trimmed(AddressText(p.GetValue(u"WEB")));
     if (!web.empty()) {
       if (web.back() != '/') web += '/';
       settings.versionPage = web + "boqver.aspx";
@@ -49,7 +58,7 @@ UpdaterSettings ParseUpdaterSettings(std::string_view bytes) {
     std::string system = Trimmed(Utf16ToUtf8(p.GetValue(u"SYSTEM")));
     if (!system.empty()) settings.systemDir = system;
     settings.publicKey = Trimmed(Utf16ToUtf8(p.GetValue(u"PUBKEY")));
-    const std::string hosts = Utf16ToUtf8(p.GetValue(u"HOSTS"));
+    const std::string hosts = AddressText(p.GetValue(u"HOSTS"));
     std::size_t from = 0;
     while (from <= hosts.size()) {
       std::size_t comma = hosts.find(',', from);

@@ -2,7 +2,8 @@
 // What the updater reads from "kjx.cfg" in its own folder (it never writes
 // it): the code 0 packet with CFG 2 carries WEB (the management server's base
 // address), SYSTEM (the folder of SYSTEM items), PUBKEY (the publisher's
-// Ed25519 public key, base64) and HOSTS (further download hosts, ",").
+// Ed25519 public key, base64) and HOSTS (further download hosts, ","). In
+// the two addresses a "％" reads as the "%" that YUL's rewriting replaced.
 
 #include <optional>
 #include <string>

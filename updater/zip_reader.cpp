@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -237,6 +238,7 @@ ZipStatus ZipReader::Describe(std::int32_t index, ZipItemInfo* out) {
   const int open = unzOpenCurrentFile2(zf, &method, &level, 1);
   if (open == UNZ_BADZIPFILE) return zip_status::kBadHeader;
   if (open != UNZ_OK) return zip_status::kReadFailed;
+  const ZPOS64_T dataOffset = unzGetCurrentFileZStreamPos64(zf);
   std::vector<unsigned char> extra;
   const int extraSize = unzGetLocalExtrafield(zf, nullptr, 0);
   bool extraOk = extraSize >= 0;
@@ -285,6 +287,7 @@ ZipStatus ZipReader::Describe(std::int32_t index, ZipItemInfo* out) {
   info.unpackedSize = Clamp32(fi.uncompressed_size);
   info.unpackedSize64 = fi.uncompressed_size;
   info.encrypted = (fi.flag & 1u) != 0;
+  info.dataOffset = dataOffset;
 
   const std::uint64_t stamp = DosStampToFileTime(static_cast<std::uint32_t>(fi.dosDate));
   info.accessTime = info.creationTime = info.writeTime = stamp;
@@ -328,33 +331,36 @@ void ZipReader::MakeFolders(const std::string* root, const std::string& path) {
 ZipStatus ZipReader::ExtractItem(ZipReaderHandle* handle, std::int32_t index, const std::string& destination) {
   if (handle == nullptr) return Done(zip_status::kBadArgument);
   if (handle->kind != 1 || handle->reader == nullptr) return Done(zip_status::kNotZipHandle);
-  ZipReader& r = *handle->reader;
-  r.CloseEntry();
-  if (index < 0 || index >= r.count_) return Done(zip_status::kBadArgument);
-  ZipStatus status = r.MoveTo(index);
+  return Done(handle->reader->Extract(index, destination, true));
+}
+
+ZipStatus ZipReader::Extract(std::int32_t index, const std::string& destination, bool applyReadOnly) {
+  CloseEntry();
+  if (index < 0 || index >= count_) return zip_status::kBadArgument;
+  ZipStatus status = MoveTo(index);
   ZipItemInfo info;
   if (status == zip_status::kOk) {
-    if (index == r.cachedIndex_) {
-      info = r.cached_;
+    if (index == cachedIndex_) {
+      info = cached_;
     } else {
-      status = r.Describe(index, &info);
+      status = Describe(index, &info);
     }
   }
-  if (status != zip_status::kOk) return Done(status);
+  if (status != zip_status::kOk) return status;
 
   if (info.IsFolder()) {
     if (IsAbsolute(destination)) {
       MakeFolders(nullptr, destination);
     } else {
-      MakeFolders(&r.root_, destination);
+      MakeFolders(&root_, destination);
     }
-    return Done(zip_status::kOk);
+    return zip_status::kOk;
   }
 
   std::string output;
   const std::size_t slash = destination.rfind('/');
   if (slash == std::string::npos) {
-    output = r.root_ + destination;
+    output = root_ + destination;
   } else {
     const std::string folder = destination.substr(0, slash + 1);
     const std::string name = destination.substr(slash + 1);
@@ -362,33 +368,42 @@ ZipStatus ZipReader::ExtractItem(ZipReaderHandle* handle, std::int32_t index, co
       output = folder + name;
       MakeFolders(nullptr, folder);
     } else {
-      output = r.root_ + folder + name;
-      MakeFolders(&r.root_, folder);
+      output = root_ + folder + name;
+      MakeFolders(&root_, folder);
     }
   }
 
-  mode_t mode = (info.unixMode & 0111u) != 0 ? 0755 : 0644;
-  if ((info.attributes & zip_attr::kReadOnly) != 0) mode &= static_cast<mode_t>(~0222);
-  const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-  if (fd < 0) return Done(zip_status::kCannotOpen);
+  const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return zip_status::kCannotOpen;
+  // Only the permission bits a plain file needs: never set-uid, set-gid or
+  // sticky. An entry made on Windows has no Unix mode; the file it replaces
+  // keeps its execute bits (a new file was just made without any).
+  mode_t mode = 0644;
+  if (info.HasUnixMode()) {
+    if ((info.unixMode & 0111u) != 0) mode = 0755;
+  } else {
+    struct stat st;
+    if (::fstat(fd, &st) == 0) mode |= st.st_mode & 0111;
+  }
+  if (applyReadOnly && (info.attributes & zip_attr::kReadOnly) != 0) mode &= static_cast<mode_t>(~0222);
   ::fchmod(fd, mode);
 
-  unzFile zf = Archive(r.archive_);
+  unzFile zf = Archive(archive_);
   if (info.encrypted) {
     ::close(fd);
-    return Done(zip_status::kPassword);
+    return zip_status::kPassword;
   }
   const int open = unzOpenCurrentFile(zf);
   if (open != UNZ_OK) {
     ::close(fd);
-    return Done(open == UNZ_BADZIPFILE ? zip_status::kBadHeader : zip_status::kReadFailed);
+    return open == UNZ_BADZIPFILE ? zip_status::kBadHeader : zip_status::kReadFailed;
   }
-  r.openEntry_ = index;
-  if (r.buffer_ == nullptr) r.buffer_ = new unsigned char[kBufferSize];
+  openEntry_ = index;
+  if (buffer_ == nullptr) buffer_ = new unsigned char[kBufferSize];
 
   std::uint64_t written = 0;
   for (;;) {
-    const int n = unzReadCurrentFile(zf, r.buffer_, kBufferSize);
+    const int n = unzReadCurrentFile(zf, buffer_, kBufferSize);
     if (n < 0) {
       status = zip_status::kBadData;
       break;
@@ -399,7 +414,7 @@ ZipStatus ZipReader::ExtractItem(ZipReaderHandle* handle, std::int32_t index, co
         status = zip_status::kBadData;
         break;
       }
-      if (!WriteAll(fd, r.buffer_, static_cast<std::size_t>(n))) {
+      if (!WriteAll(fd, buffer_, static_cast<std::size_t>(n))) {
         status = zip_status::kWriteFailed;
         break;
       }
@@ -407,7 +422,7 @@ ZipStatus ZipReader::ExtractItem(ZipReaderHandle* handle, std::int32_t index, co
     if (unzeof(zf) == 1) {
       // All data read: minizip now knows whether the CRC holds.
       const int closed = unzCloseCurrentFile(zf);
-      r.openEntry_ = -1;
+      openEntry_ = -1;
       if (closed != UNZ_OK) {
         status = zip_status::kBadData;
         break;
@@ -423,8 +438,8 @@ ZipStatus ZipReader::ExtractItem(ZipReaderHandle* handle, std::int32_t index, co
     }
   }
   ::close(fd);
-  r.CloseEntry();
-  return Done(status);
+  CloseEntry();
+  return status;
 }
 
 ZipStatus ZipReader::Close(ZipReaderHandle* handle) {
@@ -435,30 +450,58 @@ ZipStatus ZipReader::Close(ZipReaderHandle* handle) {
   return Done(zip_status::kOk);
 }
 
-ExtractOutcome ExtractZip(const std::string& target, const std::string& archive, std::uint64_t maxUnpackedSize) {
+ExtractOutcome ExtractZip(const std::string& target, const std::string& archive, std::uint64_t maxUnpackedSize,
+                          std::int32_t maxEntries) {
   ExtractOutcome outcome;
   ZipReaderHandle* handle = OpenZipReader(archive);
   if (handle == nullptr) {
     outcome.status = ZipLastStatus();
     return outcome;
   }
+  ZipReader& reader = *handle->reader;
   ZipItemInfo info;
   ZipStatus status = ZipReader::GetItem(handle, -1, &info);
   const std::int32_t count = status == zip_status::kOk ? info.index : 0;
+  if (count > maxEntries) status = zip_status::kBadData;
+
+  // The whole archive first. A size cap per entry alone lets many directory
+  // records that name one entry write its data again and again.
+  std::vector<std::uint64_t> offsets;
+  offsets.reserve(static_cast<std::size_t>(status == zip_status::kOk ? count : 0));
+  std::uint64_t declared = 0;
+  for (std::int32_t i = 0; i < count && status == zip_status::kOk; ++i) {
+    status = ZipReader::GetItem(handle, i, &info);
+    if (status != zip_status::kOk) break;
+    offsets.push_back(info.dataOffset);
+    if (info.IsFolder() || info.IsSymlink()) continue;
+    if (info.unpackedSize64 > maxUnpackedSize - declared) status = zip_status::kBadData;
+    declared += info.unpackedSize64;
+  }
+  if (status == zip_status::kOk) {
+    std::sort(offsets.begin(), offsets.end());
+    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) status = zip_status::kBadHeader;
+  }
+
   for (std::int32_t i = 0; i < count && status == zip_status::kOk; ++i) {
     status = ZipReader::GetItem(handle, i, &info);
     if (status != zip_status::kOk) break;
     if (info.IsFolder() || info.IsSymlink()) continue;
-    if (info.unpackedSize64 > maxUnpackedSize) {
-      status = zip_status::kBadData;
-      break;
-    }
-    status = ZipReader::ExtractItem(handle, i, target);
+    // An earlier entry's read-only attribute must not lock out the next one.
+    status = Done(reader.Extract(i, target, false));
     if (status != zip_status::kOk) break;
     ++outcome.filesWritten;
+    outcome.hasUnixMode = info.HasUnixMode();
     outcome.executable = (info.unixMode & 0111u) != 0;
+    outcome.readOnly = (info.attributes & zip_attr::kReadOnly) != 0;
   }
+  const std::string written = IsAbsolute(target) ? target : reader.root_ + target;
   ZipReader::Close(handle);
+  if (status == zip_status::kOk && outcome.readOnly) {
+    struct stat st;
+    if (::lstat(written.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      ::chmod(written.c_str(), st.st_mode & 0555);
+    }
+  }
   outcome.status = status;
   return outcome;
 }

@@ -45,12 +45,37 @@ struct ZipItemInfo {
   // Beyond the plain description, for the update run's checks:
   std::uint64_t unpackedSize64 = 0;
   std::uint32_t unixMode = 0;  // st_mode of an entry made on a Unix-like system, else 0
+  std::uint64_t dataOffset = 0;  // where the entry's data starts in the archive
   bool encrypted = false;
+  bool HasUnixMode() const { return unixMode != 0; }
   bool IsSymlink() const { return (unixMode & 0170000u) == 0120000u; }
   bool IsFolder() const { return (attributes & zip_attr::kFolder) != 0; }
 };
 
 class ZipReader;
+
+struct ExtractOutcome {
+  ZipStatus status = zip_status::kOk;  // the first failure, or 0
+  int filesWritten = 0;                // file entries written to the target
+  // Of the last written entry, which is what the target holds:
+  bool hasUnixMode = false;  // it carried a Unix mode
+  bool executable = false;   // ... with an execute bit
+  bool readOnly = false;     // it had the read-only attribute
+  bool ok() const { return status == zip_status::kOk && filesWritten > 0; }
+};
+
+constexpr std::int32_t kMaxArchiveEntries = 1024;
+
+// Every file entry of the archive to the one target path (so the last one
+// wins). Folder and symbolic-link entries write nothing. Before anything is
+// written the whole archive is checked, and fails when it has more than
+// `maxEntries` entries, when two entries share their data (one local header
+// named twice), or when its file entries together declare more than
+// `maxUnpackedSize` bytes; no entry writes more than it declares. Entries are
+// written to a writable target and only the last one's read-only attribute
+// is applied, at the end.
+ExtractOutcome ExtractZip(const std::string& target, const std::string& archive, std::uint64_t maxUnpackedSize,
+                          std::int32_t maxEntries = kMaxArchiveEntries);
 
 struct ZipReaderHandle {
   std::uint32_t kind = 1;  // 1 = zip reader
@@ -68,7 +93,8 @@ class ZipReader {
   // Writes entry `index` to `destination` (relative destinations are below
   // the folder that was current at opening). The output is opened without
   // following a symbolic link; set-uid, set-gid and sticky bits are never
-  // given, execute bits of a Unix entry are kept.
+  // given. A Unix entry's execute bits are kept; an entry without a Unix mode
+  // (made on Windows) keeps those of the file it replaces.
   static ZipStatus ExtractItem(ZipReaderHandle* handle, std::int32_t index, const std::string& destination);
   // Frees the reader and the handle.
   static ZipStatus Close(ZipReaderHandle* handle);
@@ -77,7 +103,10 @@ class ZipReader {
 
  private:
   friend ZipReaderHandle* OpenZipReader(const std::string&);
+  friend ExtractOutcome ExtractZip(const std::string&, const std::string&, std::uint64_t, std::int32_t);
   ZipReader() = default;
+  // `applyReadOnly` false: the output stays writable whatever the entry says.
+  ZipStatus Extract(std::int32_t index, const std::string& destination, bool applyReadOnly);
   ZipStatus Open(const std::string& archivePath);
   ZipStatus MoveTo(std::int32_t index);
   ZipStatus Describe(std::int32_t index, ZipItemInfo* info);
@@ -98,18 +127,5 @@ class ZipReader {
 // The DOS stamp (date high 16 bits, time low 16 bits) taken as local time,
 // as a file time in UTC.
 std::uint64_t DosStampToFileTime(std::uint32_t dosStamp);
-
-struct ExtractOutcome {
-  ZipStatus status = zip_status::kOk;  // the first failure, or 0
-  int filesWritten = 0;                // file entries written to the target
-  bool executable = false;             // the last written entry had an execute bit
-  bool ok() const { return status == zip_status::kOk && filesWritten > 0; }
-};
-
-// Every file entry of the archive to the one target path (so the last one
-// wins). Folder and symbolic-link entries write nothing; an entry whose
-// unpacked size passes `maxUnpackedSize` fails the whole archive before any
-// of its data is read.
-ExtractOutcome ExtractZip(const std::string& target, const std::string& archive, std::uint64_t maxUnpackedSize);
 
 }  // namespace yul::updater

@@ -25,6 +25,10 @@ Module interface
 
 Scenario (a dict, or a JSON file of one)
     "seed": "64 hex digits"      test signing key; items are signed with it.
+    "sequence": 1                the first signature sequence; every build of an
+                                 item's file (a changed source file builds it
+                                 again) signs with the next one.
+    "page": "/boqver.aspx"       the version page's path.
     "reply": {                   the version page:
         "prefix": "", "between": "", "suffix": "",   text around the blocks
         "status": 200, "encoding": "utf-8" | "cp949", "cut_after": N}
@@ -36,17 +40,29 @@ Scenario (a dict, or a JSON file of one)
             "/files/<index>/<name>.zip"
         "content": "text" | "content_b64": "..." | "source": "/path" | "zeros": N
             the unpacked file (read again when a source file changes)
-        "mode": 0o644            Unix mode of the single entry
+        "mode": 0o644, "system": 3, "readonly": false
+                                 Unix mode, made-by system (3 Unix, 0 DOS: no
+                                 Unix mode) and read-only attribute of the
+                                 single entry
         "entries": [ {"name": ..., content keys as above, "mode": ...,
                       "kind": "file" | "dir" | "symlink", "target": "...",
-                      "system": 3 (made-by: 3 Unix, 0 DOS), "stored": false} ]
+                      "system": 3, "readonly": false, "stored": false} ]
                                  the archive's entries instead of one entry
-        "archive": "zip" | "garbage" | "bitflip"   bitflip: the first entry is
-                                 stored and one data byte is changed (bad CRC)
+        "archive": "zip" | "garbage" | "bitflip" | "overlap"
+                                 bitflip: the first entry is stored and one data
+                                 byte is changed (bad CRC); overlap: the first
+                                 entry's directory record "copies" times (40)
         "status": 200, "cut_after": N, "delay": s  how the archive is served
-        "sig": "auto" | "none" | "bad" | "<base64 of 64 bytes>"
+        "sig": "auto" | "none" | "bad" | "<base64 of the whole .sig>"
+        "seq": N                 sign with this sequence instead of the next one
         "sig_content": ...       sign this text instead of the content
+        "sig_name": ...          sign under this name instead of the item's FILE
     } ]
+
+Signature file ("<archive url>.sig"), 72 bytes: the sequence (unsigned 64-bit
+little-endian), then the Ed25519 signature of
+    b"BOQSIG01" + sequence (8 bytes LE) + len(name) (4 bytes LE) + name + data
+where name is FILE in UTF-8 with "\\" as "/" and empty and "." parts dropped.
     "routes": { "/path": {"status": 200, "body": "text", "body_b64": "...",
                 "repeat": N, "headers": {...}, "delay": s, "cut_after": N,
                 "echo": true} }
@@ -181,10 +197,40 @@ def _file_name(item):
     return name or "file"
 
 
+def _signed_name(item):
+    parts = str(item.get("FILE", "")).replace("\\", "/").split("/")
+    return "/".join(p for p in parts if p not in ("", "."))
+
+
+def _signature_file(seed, sequence, name, data):
+    seq = int.to_bytes(sequence, 8, "little")
+    name = name.encode("utf-8")
+    message = b"BOQSIG01" + seq + int.to_bytes(len(name), 4, "little") + name + data
+    return seq + ed25519_sign(seed, message)
+
+
+def _overlap(raw, copies):
+    """The archive with its first central-directory record repeated: every copy
+    names the one local header."""
+    eocd = raw.rindex(b"PK\x05\x06")
+    cd_size = int.from_bytes(raw[eocd + 12:eocd + 16], "little")
+    cd_at = int.from_bytes(raw[eocd + 16:eocd + 20], "little")
+    first = raw[cd_at:cd_at + 46]
+    length = 46 + sum(int.from_bytes(first[k:k + 2], "little") for k in (28, 30, 32))
+    record = raw[cd_at:cd_at + length]
+    directory = record * copies
+    end = bytearray(raw[eocd:eocd + 22])
+    end[8:10] = end[10:12] = int.to_bytes(copies, 2, "little")
+    end[12:16] = int.to_bytes(len(directory), 4, "little")
+    assert cd_size >= length
+    return raw[:cd_at] + directory + bytes(end)
+
+
 def _build_zip(item, data):
     entries = item.get("entries")
     if entries is None:
         entries = [{"name": _file_name(item), "mode": item.get("mode", 0o644),
+                    "system": item.get("system", 3), "readonly": item.get("readonly", False),
                     "stored": item.get("archive") == "bitflip"}]
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as zf:
@@ -203,7 +249,11 @@ def _build_zip(item, data):
                 info.external_attr = (stat.S_IFLNK | 0o777) << 16
                 payload = e.get("target", "/etc/passwd").encode()
             else:
-                info.external_attr = (stat.S_IFREG | mode) << 16 if info.create_system == 3 else 0x20
+                readonly = bool(e.get("readonly", False))
+                if info.create_system == 3:
+                    info.external_attr = (stat.S_IFREG | (mode & ~0o222 if readonly else mode)) << 16
+                else:
+                    info.external_attr = 0x20 | (0x01 if readonly else 0)
                 own = _content(e)
                 payload = own if own is not None else data
             stored = e.get("stored", False) or kind != "file"
@@ -216,6 +266,8 @@ def _build_zip(item, data):
         extra_len = int.from_bytes(raw[28:30], "little")
         at = 30 + name_len + extra_len
         raw = raw[:at] + bytes([raw[at] ^ 0x01]) + raw[at + 1:]
+    if item.get("archive") == "overlap":
+        raw = _overlap(raw, int(item.get("copies", 40)))
     return raw
 
 
@@ -227,6 +279,7 @@ class UpdateScenario:
         self.seed = bytes.fromhex(seed) if seed else None
         self.cache = {}
         self.lock = threading.Lock()
+        self.next_sequence = int(scenario.get("sequence", 1))
 
     def _item_data(self, index):
         item = self.items[index]
@@ -240,13 +293,16 @@ class UpdateScenario:
             files = [e for e in item.get("entries", []) if e.get("kind", "file") == "file"]
             data = (_content(files[-1]) if files else None) or b""
         archive = _build_zip(item, data) if item.get("archive") != "garbage" else b"PK\x03\x04 this is not a zip archive"
-        sig = self._signature(item, data)
+        with self.lock:
+            sequence = self.next_sequence
+            self.next_sequence += 1
+        sig = self._signature(item, data, int(item.get("seq", sequence)))
         built = {"data": data, "zip": archive, "sig": sig}
         with self.lock:
             self.cache[index] = (stamp, built)
         return built
 
-    def _signature(self, item, data):
+    def _signature(self, item, data, sequence):
         mode = item.get("sig", "auto")
         if mode == "none":
             return None
@@ -255,9 +311,10 @@ class UpdateScenario:
         if self.seed is None:
             return None
         signed = item["sig_content"].encode("utf-8") if "sig_content" in item else data
-        sig = ed25519_sign(self.seed, signed)
+        name = item["sig_name"] if "sig_name" in item else _signed_name(item)
+        sig = _signature_file(self.seed, sequence, name, signed)
         if mode == "bad":
-            sig = bytes([sig[0] ^ 0x80]) + sig[1:]
+            sig = sig[:8] + bytes([sig[8] ^ 0x80]) + sig[9:]
         return sig
 
     def _archive_path(self, index):
@@ -329,7 +386,7 @@ def register(site, scenario):
     """Adds the version page, the archives and signatures of `scenario`, and its
     plain routes, to `site`."""
     updates = UpdateScenario(scenario)
-    site.route("/boqver.aspx", updates.version_page)
+    site.route(scenario.get("page", "/boqver.aspx"), updates.version_page)
     for i in range(len(updates.items)):
         path = updates._archive_path(i)
         site.route(path, lambda r, i=i: updates.archive(i, r))

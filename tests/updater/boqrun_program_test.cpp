@@ -22,6 +22,36 @@ using test::TempDir;
 using test::WriteFile;
 namespace fs = std::filesystem;
 
+std::string XTool(const std::string& command) {
+  FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return {};
+  std::string out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+// The message boxes of process `pid` on the display: its windows titled
+// "BOQRun" that stand over another of its windows (the splash has no owner).
+int MessageBoxesOf(pid_t pid) {
+  const std::string tree = XTool("xwininfo -root -tree");
+  int boxes = 0;
+  for (std::size_t at = tree.find("\"BOQRun\": (\"BOQRun\""); at != std::string::npos;
+       at = tree.find("\"BOQRun\": (\"BOQRun\"", at + 1)) {
+    const std::size_t start = tree.rfind("0x", at);
+    if (start == std::string::npos) continue;
+    const std::string id = tree.substr(start, tree.find(' ', start) - start);
+    const std::string props = XTool("xprop -id " + id + " _NET_WM_PID WM_TRANSIENT_FOR");
+    if (props.find("_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") != std::string::npos &&
+        props.find("WM_TRANSIENT_FOR(WINDOW)") != std::string::npos) {
+      ++boxes;
+    }
+  }
+  return boxes;
+}
+
 std::string Utf16File(std::string_view ascii) {
   std::string bytes = "\xFF\xFE";
   for (char c : ascii) {
@@ -92,6 +122,54 @@ TEST(BOQRunProgram, UpdatesFilesStartsTheProgramAndEnds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(ReadFile(app / "rec.sh.args"), "-auto\n");
+}
+
+// No key in the settings: one box over the splash says why, nothing is
+// replaced or started, and the splash waits for the user.
+TEST(BOQRunProgram, WithoutAKeyItSaysSoOnceAndStartsNothing) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  const fs::path program = fs::path(YUL_BIN_DIR) / "BOQRun";
+  ASSERT_TRUE(fs::exists(program)) << "BOQRun is not built";
+  const std::string recorder = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+  PeerProcess peer("{\"seed\": \"" + std::string(64, '0') + "\", \"items\": [" +
+                   "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"rec.sh\", \"CRC\": \"auto\", \"URL\": \"auto\", "
+                   "\"content\": " + JsonQuote(recorder + "# new\n") + ", \"mode\": 493}, " +
+                   "{\"TYPE\": \"EXEC\", \"FILE\": \"rec.sh\", \"PARAMS\": \" -auto\"}]}");
+  ASSERT_GT(peer.port(), 0);
+
+  TempDir dir;
+  const fs::path app = dir.path();
+  fs::copy_file(program, app / "BOQRun");
+  fs::permissions(app / "BOQRun", fs::perms::owner_all);
+  WriteFile(app / "kjx.cfg", Utf16File("<PKT><GBN>0</GBN><CFG>2</CFG><WEB>" + peer.base() + "</WEB></PKT>\r\n"));
+  WriteFile(app / "rec.sh", recorder);
+  fs::permissions(app / "rec.sh", fs::perms::owner_all);
+
+  const std::string path = (app / "BOQRun").string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ), 0);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } reaper{pid};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int status = 0;
+  while (MessageBoxesOf(pid) == 0 && std::chrono::steady_clock::now() < deadline) {
+    ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "BOQRun ended without a word";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_EQ(MessageBoxesOf(pid), 1);
+  // Still one, a while later, and the program waits for the user.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(MessageBoxesOf(pid), 1);
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);
+  EXPECT_EQ(ReadFile(app / "rec.sh"), recorder);
+  EXPECT_FALSE(fs::exists(app / "rec.sh.args"));
+  EXPECT_FALSE(fs::exists(app / "rec.sh.sig"));
 }
 
 }  // namespace

@@ -28,16 +28,44 @@ TEST(UpdaterPacket, KeepsPercentAndReadsValuesAsTheSessionPacketDoes) {
 
 TEST(ItemBlocks, CutsEveryBlockIncludingOneAtTheStart) {
   const auto items = SplitItemBlocks(u"<PKT><TYPE>FILE</TYPE></PKT>junk<PKT><TYPE>EXEC</TYPE></PKT>\r\n<PKT><TYPE>X");
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].GetValue(u"TYPE"), u"FILE");
-  EXPECT_EQ(items[1].GetValue(u"TYPE"), u"EXEC");
-  EXPECT_TRUE(SplitItemBlocks(u"").empty());
-  EXPECT_TRUE(SplitItemBlocks(u"<PKT><TYPE>FILE</TYPE>").empty());
+  ASSERT_TRUE(items.has_value());
+  ASSERT_EQ(items->size(), 2u);
+  EXPECT_EQ((*items)[0].GetValue(u"TYPE"), u"FILE");
+  EXPECT_EQ((*items)[1].GetValue(u"TYPE"), u"EXEC");
+  EXPECT_TRUE(SplitItemBlocks(u"")->empty());
+  EXPECT_TRUE(SplitItemBlocks(u"<PKT><TYPE>FILE</TYPE>")->empty());
   // A start inside a block makes a second block that ends at the same end.
   const auto nested = SplitItemBlocks(u"<PKT>a<PKT>b</PKT>");
-  ASSERT_EQ(nested.size(), 2u);
-  EXPECT_EQ(nested[0].GetText(), u"<PKT>a<PKT>b</PKT>");
-  EXPECT_EQ(nested[1].GetText(), u"<PKT>b</PKT>");
+  ASSERT_TRUE(nested.has_value());
+  ASSERT_EQ(nested->size(), 2u);
+  EXPECT_EQ((*nested)[0].GetText(), u"<PKT>a<PKT>b</PKT>");
+  EXPECT_EQ((*nested)[1].GetText(), u"<PKT>b</PKT>");
+  // Each start still ends at the first end after it, also after a reuse.
+  const auto chain = SplitItemBlocks(u"<PKT>a<PKT>b</PKT>c<PKT>d</PKT>");
+  ASSERT_TRUE(chain.has_value());
+  ASSERT_EQ(chain->size(), 3u);
+  EXPECT_EQ((*chain)[1].GetText(), u"<PKT>b</PKT>");
+  EXPECT_EQ((*chain)[2].GetText(), u"<PKT>d</PKT>");
+}
+
+std::u16string Repeat(std::u16string_view part, std::size_t n) {
+  std::u16string out;
+  out.reserve(part.size() * n);
+  for (std::size_t i = 0; i < n; ++i) out += part;
+  return out;
+}
+
+TEST(ItemBlocks, ManyOrOverlappingBlocksPastTheBoundsBreakTheReply) {
+  const std::u16string block = u"<PKT><TYPE>FILE</TYPE></PKT>";
+  const auto most = SplitItemBlocks(Repeat(block, kMaxItemBlocks));
+  ASSERT_TRUE(most.has_value());
+  EXPECT_EQ(most->size(), kMaxItemBlocks);
+  EXPECT_FALSE(SplitItemBlocks(Repeat(block, kMaxItemBlocks + 1)).has_value());
+  // Two starts before one end hold less than twice the reply; three do not.
+  EXPECT_TRUE(SplitItemBlocks(u"<PKT>" + Repeat(u"x", 100) + u"<PKT></PKT>").has_value());
+  EXPECT_FALSE(SplitItemBlocks(Repeat(u"<PKT>", 3) + Repeat(u"x", 100) + u"</PKT>").has_value());
+  // Starts with no end anywhere make nothing, and fast.
+  EXPECT_TRUE(SplitItemBlocks(Repeat(u"<PKT>", 100000))->empty());
 }
 
 TEST(VersionReply, Utf8WhenValidElseCp949) {
@@ -77,6 +105,15 @@ TEST(UpdaterSettings, ReadsTheConfigurationLine) {
   EXPECT_EQ(ParseUpdaterSettings("<PKT><GBN>0</GBN><CFG>2</CFG><WEB>http://x/</WEB></PKT>").versionPage,
             defaults.versionPage);  // not UTF-16: ignored
   EXPECT_FALSE(ParseUpdaterSettings(Utf16File(u"<PKT><GBN>0</GBN><CFG>2</CFG></PKT>")).systemDir.has_value());
+}
+
+TEST(UpdaterSettings, AddressesReadTheFullWidthPercentThatYulWritesAsPercent) {
+  // YUL writes every "%" of a settings line back as "％".
+  const auto s = ParseUpdaterSettings(Utf16File(
+      u"<PKT><GBN>0</GBN><CFG>2</CFG><WEB>http://127.0.0.1:8080/\uFF0575pd/</WEB>"
+      u"<HOSTS>cdn\uFF052Eexample</HOSTS><PUBKEY>abc=</PUBKEY></PKT>\r\n"));
+  EXPECT_EQ(s.versionPage, "http://127.0.0.1:8080/%75pd/boqver.aspx");
+  EXPECT_EQ(s.extraHosts, (std::vector<std::string>{"cdn%2Eexample"}));
 }
 
 TEST(SplitArguments, BlanksSeparateQuotesGroup) {

@@ -112,7 +112,21 @@ TEST(TempFile, RemovedUnlessCommittedAndCommitReplacesTheTarget) {
   EXPECT_FALSE(TempFile((dir.path() / "missing").string(), "t").ok());
 }
 
-TEST(Signature, DetachedEd25519OverTheWholeFile) {
+// The signature file as the publisher makes it: the layout written out by
+// hand here, so a change of the format shows as a failing test.
+std::string SignatureFileBytes(std::uint64_t sequence, std::string_view name, std::string_view content,
+                               const unsigned char* sk) {
+  std::string seq;
+  for (int i = 0; i < 8; ++i) seq += static_cast<char>((sequence >> (8 * i)) & 0xFF);
+  std::string length;
+  for (int i = 0; i < 4; ++i) length += static_cast<char>((name.size() >> (8 * i)) & 0xFF);
+  const std::string message = "BOQSIG01" + seq + length + std::string(name) + std::string(content);
+  unsigned char sig[crypto_sign_BYTES];
+  crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(), sk);
+  return seq + std::string(reinterpret_cast<const char*>(sig), sizeof sig);
+}
+
+TEST(Signature, BindsSequenceNameAndBytes) {
   ASSERT_GE(sodium_init(), 0);
   unsigned char seed[crypto_sign_SEEDBYTES];
   for (unsigned i = 0; i < sizeof seed; ++i) seed[i] = static_cast<unsigned char>(i);
@@ -128,21 +142,38 @@ TEST(Signature, DetachedEd25519OverTheWholeFile) {
   EXPECT_FALSE(DecodePublicKey(std::string(b64) + "AAAA").has_value());
 
   const std::string content = "program bytes";
-  unsigned char sig[crypto_sign_BYTES];
-  crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(content.data()), content.size(), sk);
-  const std::string signature(reinterpret_cast<const char*>(sig), sizeof sig);
-  EXPECT_TRUE(VerifySignature(content, signature, *key));
-  EXPECT_FALSE(VerifySignature(content + "!", signature, *key));
-  EXPECT_FALSE(VerifySignature(content, signature.substr(1), *key));
+  const std::uint64_t sequence = 0x0102030405060708ull;
+  const std::string bytes = SignatureFileBytes(sequence, "bin/YUL", content, sk);
+  ASSERT_EQ(bytes.size(), kSignatureFileSize);
+  const auto sig = ParseSignatureFile(bytes);
+  ASSERT_TRUE(sig.has_value());
+  EXPECT_EQ(sig->sequence, sequence);
+  EXPECT_EQ(FormatSignatureFile(*sig), bytes);
+  EXPECT_TRUE(VerifySignature(*sig, "bin/YUL", content, *key));
+  EXPECT_FALSE(VerifySignature(*sig, "bin/YUL", content + "!", *key));
+  EXPECT_FALSE(VerifySignature(*sig, "bin/YU", "L" + content, *key));  // the name's length is bound too
+  EXPECT_FALSE(VerifySignature(*sig, "bin/other", content, *key));
+  SignatureFile other = *sig;
+  other.sequence = sequence + 1;
+  EXPECT_FALSE(VerifySignature(other, "bin/YUL", content, *key));
+  EXPECT_FALSE(ParseSignatureFile(bytes.substr(8)).has_value());  // a bare signature is no signature file
+  EXPECT_FALSE(ParseSignatureFile(bytes + "x").has_value());
 
   TempDir dir;
-  WriteFile(dir.path() / "p", content);
-  EXPECT_FALSE(VerifyFileSignature((dir.path() / "p").string(), *key, 1 << 20));  // no .sig yet
-  WriteFile(dir.path() / "p.sig", signature);
-  EXPECT_TRUE(VerifyFileSignature((dir.path() / "p").string(), *key, 1 << 20));
-  EXPECT_FALSE(VerifyFileSignature((dir.path() / "p").string(), *key, 4));  // beyond the size cap
-  WriteFile(dir.path() / "p", content + "tampered");
-  EXPECT_FALSE(VerifyFileSignature((dir.path() / "p").string(), *key, 1 << 20));
+  const std::string p = (dir.path() / "p").string();
+  WriteFile(p, content);
+  EXPECT_FALSE(VerifyFileSignature(p, "bin/YUL", *key, 1 << 20));  // no .sig yet
+  WriteFile(p + ".sig", bytes);
+  EXPECT_TRUE(VerifyFileSignature(p, "bin/YUL", *key, 1 << 20));
+  EXPECT_EQ(ReadSignatureFile(p).value_or(SignatureFile{}).sequence, sequence);
+  EXPECT_FALSE(VerifyFileSignature(p, "p", *key, 1 << 20));        // signed for another name
+  EXPECT_FALSE(VerifyFileSignature(p, "bin/YUL", *key, 4));        // beyond the size cap
+  WriteFile(p + ".sig", bytes + "tail");
+  EXPECT_FALSE(VerifyFileSignature(p, "bin/YUL", *key, 1 << 20));
+  EXPECT_FALSE(ReadSignatureFile(p).has_value());
+  WriteFile(p + ".sig", bytes);
+  WriteFile(p, content + "tampered");
+  EXPECT_FALSE(VerifyFileSignature(p, "bin/YUL", *key, 1 << 20));
 }
 
 }  // namespace

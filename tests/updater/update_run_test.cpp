@@ -2,11 +2,19 @@
 // edge cases, and hostile lists, archives and transfers.
 
 #include "updater/update_run.h"
+#include "updater/signature.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer allocator's own count of the heap it holds.
+extern "C" std::size_t __sanitizer_get_heap_size();
+#endif
+
+#include "platform/core/text.h"
 #include "updater/test_support.h"
 
 namespace yul::updater {
@@ -35,19 +43,27 @@ struct TestKey {
     sodium_bin2base64(b64, sizeof b64, pk, sizeof pk, sodium_base64_VARIANT_ORIGINAL);
     base64 = b64;
   }
-  std::string Sign(std::string_view content) const {
+  // A whole signature file: the sequence, then the signature of the message
+  // that binds it to the name and the bytes.
+  std::string Sign(std::string_view name, std::string_view content, std::uint64_t sequence = 1) const {
+    const std::string message = SignedMessageHead(sequence, name) + std::string(content);
     unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(content.data()), content.size(), sk);
-    return std::string(reinterpret_cast<const char*>(sig), sizeof sig);
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(), sk);
+    return FormatSignatureFile({sequence, std::string(reinterpret_cast<const char*>(sig), sizeof sig)});
   }
-  std::string SignBase64(std::string_view content) const {
-    const std::string sig = Sign(content);
-    char b64[sodium_base64_ENCODED_LEN(crypto_sign_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+  std::string SignBase64(std::string_view name, std::string_view content, std::uint64_t sequence = 1) const {
+    const std::string sig = Sign(name, content, sequence);
+    char b64[sodium_base64_ENCODED_LEN(kSignatureFileSize, sodium_base64_VARIANT_ORIGINAL)];
     sodium_bin2base64(b64, sizeof b64, reinterpret_cast<const unsigned char*>(sig.data()), sig.size(),
                       sodium_base64_VARIANT_ORIGINAL);
     return b64;
   }
 };
+
+std::uint64_t SequenceOf(const fs::path& file) {
+  const auto sig = ParseSignatureFile(ReadFile(file.string() + ".sig"));
+  return sig ? sig->sequence : 0;
+}
 
 const TestKey& Key() {
   static const TestKey key;
@@ -108,6 +124,7 @@ class UpdateRunTest : public ::testing::Test {
     hits_ = http_.Request(hits).body;
     total_ = run.total();
     done_ = run.done();
+    notStarted_ = run.notStarted();
     return started;
   }
 
@@ -125,6 +142,7 @@ class UpdateRunTest : public ::testing::Test {
   std::string hits_;
   int total_ = 0;
   int done_ = 0;
+  NotStarted notStarted_ = NotStarted::kNone;
 };
 
 std::string FileItem(const std::string& file, const std::string& options = "", const std::string& crc = "\"auto\"") {
@@ -156,7 +174,8 @@ TEST_F(UpdateRunTest, TwoFilesAndTheProgramStartedWithItsArguments) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile(app_ / "rec.sh.args"), "-auto\ntwo words\n5%\n");
   EXPECT_EQ(ReadFile(app_ / "data" / "b.txt"), "bee");
-  EXPECT_EQ(ReadFile(app_ / "rec.sh.sig"), Key().Sign(kRecorder));
+  EXPECT_EQ(ReadFile(app_ / "rec.sh.sig"), Key().Sign("rec.sh", kRecorder, SequenceOf(app_ / "rec.sh")));
+  EXPECT_EQ(ReadFile(app_ / "data" / "b.txt.sig"), Key().Sign("data/b.txt", "bee", SequenceOf(app_ / "data" / "b.txt")));
   EXPECT_EQ(fs::status(app_ / "rec.sh").permissions() & fs::perms::all, static_cast<fs::perms>(0755));
   EXPECT_EQ(fs::status(app_ / "data" / "b.txt").permissions() & fs::perms::all, static_cast<fs::perms>(0644));
   // Nothing else was left behind: no archive, no temporary file.
@@ -168,9 +187,12 @@ TEST_F(UpdateRunTest, TwoFilesAndTheProgramStartedWithItsArguments) {
 
 TEST_F(UpdateRunTest, PresentFilesAreKeptWhenTheirCrcMatchesOrNoneIsListed) {
   WriteFile(app_ / "same.txt", "same");
+  WriteFile(app_ / "same.txt.sig", Key().Sign("same.txt", "same"));
   WriteFile(app_ / "nocrc.txt", "whatever");
   // CRC-32 0xFFFFFFFF, listed as -1.
-  WriteFile(app_ / "minus.bin", std::string("crc minus one:\x54\x36\x15\xc1", 18));
+  const std::string minus("crc minus one:\x54\x36\x15\xc1", 18);
+  WriteFile(app_ / "minus.bin", minus);
+  WriteFile(app_ / "minus.bin.sig", Key().Sign("minus.bin", minus));
   const auto before = Snapshot(root_.path());
   EXPECT_FALSE(Run(FileItem("same.txt", "\"content\": \"same\"") + ", " +
                    FileItem("nocrc.txt", "\"content\": \"newer\"", "\"\"") + ", " +
@@ -271,6 +293,13 @@ const HostileCase kHostile[] = {
     {"Unsigned", FileItem("target.txt", "\"content\": \"new\", \"sig\": \"none\""), true},
     {"BadSignature", FileItem("target.txt", "\"content\": \"new\", \"sig\": \"bad\""), true},
     {"SignatureOfOtherContent", FileItem("target.txt", "\"content\": \"new\", \"sig_content\": \"other\""), true},
+    {"SignatureForAnotherName", FileItem("target.txt", "\"content\": \"new\", \"sig_name\": \"other.txt\""), true},
+    // A bare 64-byte signature, without the sequence and name it must carry.
+    {"SignatureWithoutSequence",
+     FileItem("target.txt", "\"content\": \"new\", \"sig\": \"" + std::string(86, 'A') + "==\""), true},
+    // 40 directory records naming one 64 KiB entry pass the 1 MiB cap.
+    {"OverlappingEntries", FileItem("target.txt", "\"zeros\": 65536, \"archive\": \"overlap\", \"copies\": 40"),
+     true},
     {"ForeignHost",
      "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"target.txt\", \"URL\": \"http://127.0.0.2:1/t.zip\", "
      "\"content\": \"new\"}",
@@ -301,8 +330,10 @@ TEST_F(UpdateRunTest, GarbageAroundAndBetweenBlocksIsIgnored) {
 }
 
 TEST_F(UpdateRunTest, SignatureMadeByTheTestsKeyIsAccepted) {
-  EXPECT_FALSE(Run(FileItem("a.txt", "\"content\": \"signed here\", \"sig\": " + JsonQuote(Key().SignBase64("signed here")))));
+  EXPECT_FALSE(Run(FileItem("a.txt", "\"content\": \"signed here\", \"sig\": " +
+                                        JsonQuote(Key().SignBase64("a.txt", "signed here", 7)))));
   EXPECT_EQ(ReadFile(app_ / "a.txt"), "signed here");
+  EXPECT_EQ(SequenceOf(app_ / "a.txt"), 7u);
 }
 
 TEST_F(UpdateRunTest, PeerSignaturesAreTheLibrarysSignatures) {
@@ -310,29 +341,269 @@ TEST_F(UpdateRunTest, PeerSignaturesAreTheLibrarysSignatures) {
                    FileItem("a.txt", "\"content\": \"deterministic\"") + "]}");
   HttpRequest request;
   request.url = peer.base() + "files/0/a.txt.zip.sig";
-  EXPECT_EQ(http_.Request(request).body, Key().Sign("deterministic"));
+  EXPECT_EQ(http_.Request(request).body, Key().Sign("a.txt", "deterministic", 1));
 }
 
 TEST_F(UpdateRunTest, WithoutAKeyNothingIsReplacedOrStarted) {
   WriteFile(app_ / "a.txt", "old");
   WriteFile(app_ / "prog", "#!/bin/sh\n");
-  WriteFile(app_ / "prog.sig", Key().Sign("#!/bin/sh\n"));
-  settings_.publicKey.clear();
-  EXPECT_FALSE(Run(FileItem("a.txt", "\"content\": \"new\"") + ", " + ExecItem("prog", "")));
-  EXPECT_EQ(ReadFile(app_ / "a.txt"), "old");
+  WriteFile(app_ / "prog.sig", Key().Sign("prog", "#!/bin/sh\n"));
+  const auto before = Snapshot(root_.path());
+  for (const char* key : {"", "not base64 of a key"}) {
+    settings_.publicKey = key;
+    EXPECT_FALSE(Run(FileItem("a.txt", "\"content\": \"new\"") + ", " + ExecItem("prog", "")));
+    EXPECT_EQ(Snapshot(root_.path()), before);
+    EXPECT_FALSE(FetchedAnyArchive()) << hits_;
+    EXPECT_TRUE(launcher_.starts.empty());
+    EXPECT_EQ(notStarted_, NotStarted::kNoKey);
+  }
+}
+
+class FailingLauncher : public IProcessLauncher {
+ public:
+  bool Start(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+// The three cases the splash tells the user about, and the ones it does not.
+TEST_F(UpdateRunTest, TheUserIsToldWhyNothingStartedOnlyForKeySignatureAndStart) {
+  const std::string body = "#!/bin/sh\n";
+  struct Case {
+    const char* name;
+    std::string items;
+    NotStarted reason;
+    bool failingLauncher = false;
+  };
+  const Case cases[] = {
+      {"download refused by its signature", FileItem("prog", "\"content\": \"#!/bin/sh\\n\", \"sig\": \"bad\"") +
+                                                ", " + ExecItem("prog", ""), NotStarted::kBadSignature},
+      {"kept signature of other bytes", ExecItem("tampered", ""), NotStarted::kBadSignature},
+      {"the system cannot start it", ExecItem("good", ""), NotStarted::kCannotStart, true},
+      {"download failed", FileItem("prog", "\"content\": \"x\", \"status\": 404") + ", " + ExecItem("prog", ""),
+       NotStarted::kNone},
+      {"no program listed", FileItem("a.txt", "\"content\": \"a\""), NotStarted::kNone},
+      {"listed program missing", ExecItem("missing", ""), NotStarted::kNone},
+      {"one of two started", ExecItem("tampered", "") + ", " + ExecItem("good", ""), NotStarted::kNone},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(app_);
+    fs::create_directories(app_);
+    WriteFile(app_ / "good", body);
+    WriteFile(app_ / "good.sig", Key().Sign("good", body));
+    WriteFile(app_ / "tampered", body + "x");
+    WriteFile(app_ / "tampered.sig", Key().Sign("tampered", body));
+    PeerProcess peer("{\"seed\": \"" + std::string(kSeedHex) + "\", \"items\": [" + c.items + "]}");
+    settings_.versionPage = peer.base() + "boqver.aspx";
+    FailingLauncher failing;
+    IProcessLauncher& launcher = c.failingLauncher ? static_cast<IProcessLauncher&>(failing) : launcher_;
+    UpdateRun run(http_, launcher, progress_, settings_, Folders(), limits_);
+    run.RunUpdate();
+    EXPECT_EQ(run.notStarted(), c.reason) << c.name;
+  }
+  for (NotStarted reason : {NotStarted::kNoKey, NotStarted::kBadSignature, NotStarted::kCannotStart}) {
+    const std::u16string text = NotStartedText(reason);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find(u'\n'), std::u16string::npos);  // one line
+  }
+  EXPECT_TRUE(NotStartedText(NotStarted::kNone).empty());
+}
+
+TEST_F(UpdateRunTest, AProgramThatIsNoProgramCannotBeStarted) {
+  SpawnLauncher spawner;
+  const std::string junk = "\x01\x02 not a program";
+  WriteFile(app_ / "junk", junk);
+  fs::permissions(app_ / "junk", static_cast<fs::perms>(0755));
+  WriteFile(app_ / "junk.sig", Key().Sign("junk", junk));
+  PeerProcess peer("{\"items\": [" + ExecItem("junk", "") + "]}");
+  settings_.versionPage = peer.base() + "boqver.aspx";
+  UpdateRun run(http_, spawner, progress_, settings_, Folders(), limits_);
+  EXPECT_FALSE(run.RunUpdate());
+  EXPECT_EQ(run.notStarted(), NotStarted::kCannotStart);
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Archives made on Windows carry no Unix mode.
+TEST_F(UpdateRunTest, WindowsArchivesStartTheirProgramAndKeepExecuteBits) {
+  WriteFile(app_ / "tool", "old tool");
+  fs::permissions(app_ / "tool", static_cast<fs::perms>(0755));
+  WriteFile(app_ / "notes.txt", "old notes");
+  fs::permissions(app_ / "notes.txt", static_cast<fs::perms>(0644));
+  SpawnLauncher spawner;
+  const std::string windows = "\"system\": 0";
+  PeerProcess peer(std::string("{\"seed\": \"") + kSeedHex + "\", \"items\": [" +
+                   FileItem("rec.sh", "\"content\": " + JsonQuote(kRecorder) + ", " + windows) + ", " +
+                   FileItem("tool", "\"content\": \"new tool\", " + windows) + ", " +
+                   FileItem("notes.txt", "\"content\": \"new notes\", " + windows) + ", " +
+                   FileItem("ro.txt", "\"content\": \"locked\", \"readonly\": true, " + windows) + ", " +
+                   ExecItem("rec.sh", " -w") + "]}");
+  settings_.versionPage = peer.base() + "boqver.aspx";
+  UpdateRun run(http_, spawner, progress_, settings_, Folders(), limits_);
+  EXPECT_TRUE(run.RunUpdate());
+  ASSERT_GT(spawner.last_pid(), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(spawner.last_pid(), &status, 0), spawner.last_pid());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(app_ / "rec.sh.args"), "-w\n");
+  EXPECT_EQ(ModeOf(app_ / "rec.sh"), 0755u);
+  EXPECT_EQ(ReadFile(app_ / "tool"), "new tool");
+  EXPECT_EQ(ModeOf(app_ / "tool"), 0755u);
+  EXPECT_EQ(ReadFile(app_ / "notes.txt"), "new notes");
+  EXPECT_EQ(ModeOf(app_ / "notes.txt"), 0644u);
+  EXPECT_EQ(ModeOf(app_ / "ro.txt"), 0444u);
+}
+
+// Several entries for one file, the first read-only: the last one is
+// installed. Root ignores the lock, so the run is made as another user.
+TEST_F(UpdateRunTest, AReadOnlyFirstEntryDoesNotBlockTheLastOne) {
+  PeerProcess peer(std::string("{\"seed\": \"") + kSeedHex + "\", \"items\": [" +
+                   FileItem("a.txt", "\"entries\": [{\"name\": \"a.txt\", \"content\": \"first\", \"system\": 0, "
+                                     "\"readonly\": true}, {\"name\": \"a.txt\", \"content\": \"last\", "
+                                     "\"system\": 0}]") + ", " +
+                   FileItem("b.txt", "\"entries\": [{\"name\": \"b.txt\", \"content\": \"first\", \"mode\": 292}, "
+                                     "{\"name\": \"b.txt\", \"content\": \"last\", \"mode\": 420}]") + "]}");
+  settings_.versionPage = peer.base() + "boqver.aspx";
+  const auto ran = test::AsNonRootUser(root_.path(), [&] {
+    UpdateRun run(http_, launcher_, progress_, settings_, Folders(), limits_);
+    run.RunUpdate();
+    return ReadFile(app_ / "a.txt") == "last" && ModeOf(app_ / "a.txt") == 0644 &&
+           ReadFile(app_ / "b.txt") == "last" && ModeOf(app_ / "b.txt") == 0644;
+  });
+  if (!ran.has_value()) GTEST_SKIP() << "cannot run as a user without root's rights here";
+  EXPECT_TRUE(*ran);
+}
+
+int Hits(const std::string& hits, const std::string& path) {
+  const std::string key = "\"" + path + "\": ";
+  const auto at = hits.find(key);
+  return at == std::string::npos ? 0 : std::atoi(hits.c_str() + at + key.size());
+}
+
+TEST_F(UpdateRunTest, ALostOrStaleSignatureIsFetchedAgainAndTheLaunchGoesOn) {
+  const std::string items = FileItem("YUL", "\"content\": \"#!/bin/sh\\n\", \"mode\": 493") + ", " + ExecItem("YUL", " -a");
+  ASSERT_TRUE(Run(items));
+  ASSERT_EQ(launcher_.starts.size(), 1u);
+  TestKey other;
+  other.sk[0] ^= 1;  // a key the settings do not name
+  const std::vector<std::pair<const char*, std::function<void()>>> damages = {
+      {"deleted", [&] { fs::remove(app_ / "YUL.sig"); }},
+      {"bare signature", [&] { WriteFile(app_ / "YUL.sig", Key().Sign("YUL", "#!/bin/sh\n").substr(8)); }},
+      {"another key", [&] { WriteFile(app_ / "YUL.sig", other.Sign("YUL", "#!/bin/sh\n")); }},
+  };
+  for (const auto& [name, damage] : damages) {
+    damage();
+    launcher_.starts.clear();
+    EXPECT_TRUE(Run(items)) << name;
+    EXPECT_EQ(Hits(hits_, "/files/0/YUL.zip"), 1) << name << hits_;
+    EXPECT_EQ(Hits(hits_, "/files/0/YUL.zip.sig"), 1) << name;
+    EXPECT_EQ(launcher_.starts.size(), 1u) << name;
+    EXPECT_EQ(notStarted_, NotStarted::kNone);
+  }
+  // With its signature whole again the file is left alone.
+  EXPECT_TRUE(Run(items));
+  EXPECT_FALSE(FetchedAnyArchive()) << hits_;
+}
+
+TEST_F(UpdateRunTest, AnOlderSignedReleaseIsNotInstalledAgain) {
+  const auto items = [](const char* content, int seq) {
+    return FileItem("prog", std::string("\"content\": \"") + content + "\", \"seq\": " + std::to_string(seq)) +
+           ", " + ExecItem("prog", "");
+  };
+  ASSERT_TRUE(Run(items("v2", 2)));
+  EXPECT_EQ(SequenceOf(app_ / "prog"), 2u);
+  const auto installed = Snapshot(root_.path());
+  // The old list, archive and signature replayed: refused, nothing started.
+  launcher_.starts.clear();
+  EXPECT_FALSE(Run(items("v1", 1)));
+  EXPECT_TRUE(Fetched("/files/0/prog.zip"));
+  EXPECT_EQ(Snapshot(root_.path()), installed);
   EXPECT_TRUE(launcher_.starts.empty());
+  EXPECT_EQ(notStarted_, NotStarted::kBadSignature);
+  // The kept sequence holds also for a file that went missing; the same
+  // release again is accepted.
+  fs::remove(app_ / "prog");
+  EXPECT_FALSE(Run(items("v1", 1)));
+  EXPECT_FALSE(fs::exists(app_ / "prog"));
+  EXPECT_TRUE(Run(items("v2", 2)));
+  EXPECT_EQ(ReadFile(app_ / "prog"), "v2");
+  EXPECT_TRUE(Run(items("v3", 3)));
+  EXPECT_EQ(ReadFile(app_ / "prog"), "v3");
+  EXPECT_EQ(SequenceOf(app_ / "prog"), 3u);
+}
+
+std::size_t HeapSize() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_heap_size();
+#else
+  return 0;
+#endif
+}
+
+// Every start before the one end makes a block up to that end: unbounded,
+// this page held gigabytes.
+TEST_F(UpdateRunTest, AVersionPageOfManyStartsFailsWithinASmallMultipleOfItsSize) {
+  std::string starts;
+  for (int i = 0; i < 100000; ++i) starts += "<PKT>";
+  const std::string page = starts + "<TYPE>FILE</TYPE></PKT>";
+  WriteFile(app_ / "a.txt", "old");
+  const auto before = Snapshot(root_.path());
+  PeerProcess peer(std::string("{\"seed\": \"") + kSeedHex + "\", \"reply\": {\"prefix\": " + JsonQuote(page) +
+                   "}, \"items\": [" + FileItem("a.txt", "\"content\": \"new\"") + "]}");
+  settings_.versionPage = peer.base() + "boqver.aspx";
+  UpdateRun run(http_, launcher_, progress_, settings_, Folders(), limits_);
+  const std::size_t heap = HeapSize();
+  EXPECT_FALSE(run.RunUpdate());
+  const std::size_t grown = HeapSize() - heap;
+  EXPECT_LT(grown, 32 * page.size()) << grown;
+  EXPECT_TRUE(progress_.steps.empty());
+  EXPECT_TRUE(run.items().empty());
+  EXPECT_EQ(run.notStarted(), NotStarted::kNone);
+  EXPECT_EQ(Snapshot(root_.path()), before);
+}
+
+// UTF-16 LE with a byte-order mark, lines ending CR LF, as YUL writes them.
+std::string SettingsFile(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+TEST_F(UpdateRunTest, AnAddressWithEscapesStillReachesTheVersionPageAfterYulSavedIt) {
+  PeerProcess peer(std::string("{\"seed\": \"") + kSeedHex + "\", \"page\": \"/upd/boqver.aspx\", \"items\": [" +
+                   FileItem("a.txt", "\"content\": \"A\"") + "]}");
+  // "http://127.0.0.1:port/%75pd/" once YUL has read and saved the file:
+  // every "%" became "％".
+  const std::u16string port = Utf8ToUtf16(std::to_string(peer.port()));
+  WriteFile(app_ / "kjx.cfg", SettingsFile(u"<PKT><GBN>0</GBN><CFG>1</CFG><ID>demo</ID></PKT>\r\n"
+                                           u"<PKT><GBN>0</GBN><CFG>2</CFG><WEB>http://127.0.0.1:" + port +
+                                           u"/\uFF0575pd/</WEB><MEMBER>http://127.0.0.1:" + port +
+                                           u"/</MEMBER><PUBKEY>" + Utf8ToUtf16(Key().base64) +
+                                           u"</PUBKEY></PKT>\r\n"));
+  UpdateRun run(http_, launcher_, progress_, ReadUpdaterSettings(app_.string()), Folders(), limits_);
+  EXPECT_FALSE(run.RunUpdate());
+  EXPECT_EQ(run.total(), 1);
+  EXPECT_EQ(ReadFile(app_ / "a.txt"), "A");
 }
 
 TEST_F(UpdateRunTest, ProgramsStartOnlyWhenTheirFileOnDiskIsSigned) {
   const std::string body = "#!/bin/sh\n";
   WriteFile(app_ / "good", body);
-  WriteFile(app_ / "good.sig", Key().Sign(body));
+  WriteFile(app_ / "good.sig", Key().Sign("good", body));
   WriteFile(app_ / "unsigned", body);
   WriteFile(app_ / "tampered", body + "rm -rf ~\n");
-  WriteFile(app_ / "tampered.sig", Key().Sign(body));
+  WriteFile(app_ / "tampered.sig", Key().Sign("tampered", body));
+  // A good signature of the same bytes, made for another file of the list.
+  WriteFile(app_ / "renamed", body);
+  WriteFile(app_ / "renamed.sig", Key().Sign("good", body));
   WriteFile(outside_ / "prog", body);
-  WriteFile(outside_ / "prog.sig", Key().Sign(body));
-  EXPECT_TRUE(Run(ExecItem("unsigned", "") + ", " + ExecItem("tampered", "") + ", " + ExecItem("..\\outside\\prog", "") +
+  WriteFile(outside_ / "prog.sig", Key().Sign("prog", body));
+  EXPECT_TRUE(Run(ExecItem("unsigned", "") + ", " + ExecItem("tampered", "") + ", " + ExecItem("renamed", "") + ", " +
+                  ExecItem("..\\outside\\prog", "") +
                   ", " + ExecItem("away\\prog", "") + ", " + ExecItem((outside_ / "prog").string(), "") + ", " +
                   ExecItem("missing", "") + ", " + ExecItem("good", " -x \"a b\"") + ", " +
                   ExecItem("good", std::string(" bad") + '\0' + "arg")));
@@ -344,7 +615,7 @@ TEST_F(UpdateRunTest, ProgramsStartOnlyWhenTheirFileOnDiskIsSigned) {
 TEST_F(UpdateRunTest, AProgramWhoseUpdateFailedIsNotStarted) {
   const std::string body = "#!/bin/sh\n";
   WriteFile(app_ / "prog", body);
-  WriteFile(app_ / "prog.sig", Key().Sign(body));
+  WriteFile(app_ / "prog.sig", Key().Sign("prog", body));
   EXPECT_FALSE(Run(FileItem("prog", "\"content\": \"#!/bin/sh\\necho new\\n\", \"status\": 404") + ", " +
                    ExecItem("prog", "")));
   EXPECT_TRUE(launcher_.starts.empty());

@@ -300,6 +300,131 @@ TEST(ExtractZip, ArchiveWithoutFileEntriesOrNotAnArchiveWritesNothing) {
   EXPECT_FALSE(fs::exists(dir.path() / "t2"));
 }
 
+mode_t ModeOf(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Archives made on Windows carry no Unix mode: the file they replace keeps
+// its execute bits, a new file gets none, and read-only comes from the
+// attribute.
+TEST_F(ZipFixture, WindowsEntriesKeepTheReplacedFilesExecuteBits) {
+  ZipEntrySpec plain{"plain.exe", "new"};
+  plain.madeBySystem = 0;
+  plain.external = 0x20;
+  ZipEntrySpec readOnly{"ro.txt", "ro"};
+  readOnly.madeBySystem = 0;
+  readOnly.external = 0x21;
+  Open({plain, readOnly});
+  EXPECT_EQ(Item(0).unixMode, 0u);
+  const fs::path program = dir_.path() / "program";
+  test::WriteFile(program, "old");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  const fs::path fresh = dir_.path() / "fresh";
+  const fs::path locked = dir_.path() / "locked";
+  EXPECT_EQ(ZipReader::ExtractItem(handle_, 0, program.string()), zip_status::kOk);
+  EXPECT_EQ(ZipReader::ExtractItem(handle_, 0, fresh.string()), zip_status::kOk);
+  EXPECT_EQ(ZipReader::ExtractItem(handle_, 1, locked.string()), zip_status::kOk);
+  EXPECT_EQ(ReadFile(program), "new");
+  EXPECT_EQ(ModeOf(program), 0755u);
+  EXPECT_EQ(ModeOf(fresh), 0644u);
+  EXPECT_EQ(ModeOf(locked), 0444u);
+}
+
+TEST(ExtractZip, WindowsArchiveGivesNoExecuteBitOfItsOwn) {
+  TempDir dir;
+  const fs::path archive = dir.path() / "w.zip";
+  ZipEntrySpec entry{"YUL", "\x7f" "ELF"};
+  entry.madeBySystem = 0;
+  entry.external = 0x20;
+  ASSERT_TRUE(BuildZip(archive, {entry}));
+  const ExtractOutcome outcome = ExtractZip((dir.path() / "out").string(), archive.string(), 1 << 20);
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_FALSE(outcome.hasUnixMode);
+  EXPECT_FALSE(outcome.executable);
+  EXPECT_FALSE(outcome.readOnly);
+  EXPECT_EQ(ModeOf(dir.path() / "out"), 0644u);
+}
+
+// Several entries for the one target: an earlier read-only entry must not
+// lock the target against the later ones; only the last one's attribute
+// counts. Root ignores the lock, so this runs as another user.
+TEST(ExtractZip, AnEarlierReadOnlyEntryDoesNotBlockTheLaterOnes) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool firstReadOnly, lastReadOnly;
+    unsigned firstSystem;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"windows read-only first", true, false, 0, 0644},
+      {"unix read-only first", true, false, 3, 0644},
+      {"read-only last", false, true, 0, 0444},
+  };
+  for (const Case& c : cases) {
+    ZipEntrySpec first{"a", "first"};
+    first.madeBySystem = c.firstSystem;
+    first.external = c.firstSystem == 0 ? (c.firstReadOnly ? 0x21u : 0x20u) : UnixFile(c.firstReadOnly ? 0444 : 0644);
+    ZipEntrySpec last{"a", "last"};
+    last.madeBySystem = 0;
+    last.external = c.lastReadOnly ? 0x21u : 0x20u;
+    const fs::path archive = dir.path() / (std::string(c.name) + ".zip");
+    ASSERT_TRUE(BuildZip(archive, {first, last}));
+  }
+  const auto ran = test::AsNonRootUser(dir.path(), [&] {
+    for (const Case& c : cases) {
+      const fs::path target = dir.path() / (std::string(c.name) + ".out");
+      const ExtractOutcome outcome =
+          ExtractZip(target.string(), (dir.path() / (std::string(c.name) + ".zip")).string(), 1 << 20);
+      if (!outcome.ok() || outcome.filesWritten != 2 || ReadFile(target) != "last" || ModeOf(target) != c.mode) {
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!ran.has_value()) GTEST_SKIP() << "cannot run as a user without root's rights here";
+  EXPECT_TRUE(*ran);
+}
+
+// A directory of many records that all name one entry: without a bound on
+// the whole archive its data would be written once per record.
+TEST(ExtractZip, EntriesSharingTheirDataAreRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  const fs::path one = dir.path() / "one.zip";
+  ASSERT_TRUE(BuildZip(one, {{"big", std::string(512u << 10, '\0')}}));
+  const std::string bytes = ReadFile(one);
+  const fs::path target = dir.path() / "out";
+  struct Case {
+    unsigned copies;
+    std::uint64_t cap;
+    ZipStatus status;
+  };
+  // 40 copies pass the cap long before the end; 2 copies within the cap
+  // still share one local header.
+  for (const Case& c : {Case{40, 1u << 20, zip_status::kBadData}, Case{2, 64u << 20, zip_status::kBadHeader}}) {
+    const fs::path archive = dir.path() / "overlap.zip";
+    test::WriteFile(archive, test::RepeatFirstRecord(bytes, c.copies));
+    ZipReaderHandle* h = OpenZipReader(archive.string());
+    ASSERT_NE(h, nullptr);
+    ZipItemInfo info;
+    EXPECT_EQ(ZipReader::GetItem(h, -1, &info), zip_status::kOk);
+    EXPECT_EQ(info.index, static_cast<std::int32_t>(c.copies));
+    ZipReader::Close(h);
+    const ExtractOutcome outcome = ExtractZip(target.string(), archive.string(), c.cap);
+    EXPECT_EQ(outcome.status, c.status) << c.copies;
+    EXPECT_EQ(outcome.filesWritten, 0);
+    EXPECT_FALSE(fs::exists(target)) << c.copies;
+  }
+  // Two real entries that together pass the cap, and more entries than allowed.
+  const fs::path two = dir.path() / "two.zip";
+  ASSERT_TRUE(BuildZip(two, {{"a", std::string(600u << 10, 'a')}, {"b", std::string(600u << 10, 'b')}}));
+  EXPECT_EQ(ExtractZip(target.string(), two.string(), 1u << 20).status, zip_status::kBadData);
+  EXPECT_EQ(ExtractZip(target.string(), two.string(), 64u << 20, 1).status, zip_status::kBadData);
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(ExtractZip(target.string(), two.string(), 64u << 20, 2).ok());
+}
+
 TEST(ZipReader, OutputThroughASymbolicLinkIsRefused) {
   TempDir dir;
   const fs::path archive = dir.path() / "a.zip";

@@ -4,9 +4,11 @@
 #include <wx/evtloop.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/mstream.h>
 
 #include "platform/core/http_client.h"
+#include "platform/core/text.h"
 #include "updater/app/memory_dc.h"
 #include "updater/launcher.h"
 #include "updater/update_paths.h"
@@ -106,7 +108,16 @@ void CBOQRunDlg::RunUpdate() {
   folders.desktop = [] { return DesktopFolder(); };
   folders.system = settings.systemDir;
   UpdateRun run(http, launcher, *this, std::move(settings), std::move(folders));
-  if (run.RunUpdate()) EndModal(wxID_OK);
+  if (run.RunUpdate()) {
+    EndModal(wxID_OK);
+    return;
+  }
+  // The splash then waits for the user; in these cases it says why first.
+  const std::u16string text = NotStartedText(run.notStarted());
+  if (!text.empty()) {
+    const std::string utf8 = Utf16ToUtf8(text);
+    wxMessageBox(wxString::FromUTF8(utf8.data(), utf8.size()), "BOQRun", wxOK, this);
+  }
 }
 
 }  // namespace yul::updater
