@@ -34,12 +34,19 @@ std::intptr_t CStkListWnd::Identity() const {
 
 void CStkListWnd::ClearRows() {
   Hide();
+  DeleteRows();
+}
+
+void CStkListWnd::DeleteRows() {
   m_list.DeleteAllItemData();
   m_list.DeleteAllItems();
 }
 
 void CStkListWnd::AddRows(const std::vector<StockRow>& rows) {
+  // One update of the list for the whole fill, not one per row.
+  m_list.Freeze();
   for (const StockRow& row : rows) AddRow(row);
+  m_list.Thaw();
 }
 
 void CStkListWnd::AddRow(const StockRow& row) {
@@ -55,9 +62,12 @@ void CStkListWnd::ShowPopup() {
   // rows shown now.
   m_registration.KillTimer(kHideTimer);
   const wxRect box = m_pOwner->GetScreenRect();
-  PlaceWindow(*this, box.x, box.y + box.height + kGapBelowBox, kWidth, kHeight);
-  if (!IsShown()) Show();
-  Raise();
+  const wxRect place(box.x, box.y + box.height + kGapBelowBox, kWidth, kHeight);
+  if (!IsShown() || GetScreenRect() != place) PlaceWindow(*this, place.x, place.y, place.width, place.height);
+  if (!IsShown()) {
+    Show();
+    Raise();
+  }
   TellMainWindow(true);
 }
 

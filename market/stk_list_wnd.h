@@ -36,6 +36,8 @@ class CStkListWnd : public wxPopupWindow, public IMessageTarget {
 
   // Hides at once and deletes the rows (nothing is posted).
   void ClearRows();
+  // Deletes the rows and leaves the popup shown or hidden.
+  void DeleteRows();
   // Appends the rows of one fill.
   void AddRows(const std::vector<StockRow>& rows);
   void AddRow(const StockRow& row);

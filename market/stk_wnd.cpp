@@ -174,7 +174,9 @@ void CStkWnd::OnTimer(std::uint32_t timerId) {
 
 void CStkWnd::FillRows(const std::vector<StockRow>& rows) { m_pPopup->AddRows(rows); }
 
-void CStkWnd::ClearRows() { m_pPopup->ClearRows(); }
+void CStkWnd::ClearRows() { m_pPopup->DeleteRows(); }
+
+void CStkWnd::HidePopup() { m_pPopup->Hide(); }
 
 bool CStkWnd::IsPopupShown() const { return m_pPopup != nullptr && m_pPopup->IsShown(); }
 

@@ -92,6 +92,7 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   void SetEditText(std::u16string_view text) override { ChangeValue(text); }
   void FillRows(const std::vector<StockRow>& rows) override;
   void ClearRows() override;
+  void HidePopup() override;
   bool IsPopupShown() const override;
   void ShowPopup() override;
   void ClosePopupSoon() override;

@@ -39,15 +39,21 @@ bool StockBoxLogic::RunSearch() {
   m_sink.ClearRows();
   m_popup.Clear();
   m_nClickChosen = -1;
-  if (!m_search.IsStockListBound()) return false;
-  StockSearch::Result result = m_search.Search(text);
-  if (result.chosen != nullptr) {
-    SelectStock(StockRow{result.chosen, nullptr, {}, {}});
+  if (!m_search.IsStockListBound()) {
+    m_sink.HidePopup();
+    return false;
+  }
+  if (const Packet* chosen = m_search.Search(text, m_popup.Refill())) {
+    m_sink.HidePopup();
+    SelectStock(StockRow{chosen, nullptr, {}, {}});
     return true;
   }
-  const bool any = !result.rows.empty();
-  Fill(std::move(result.rows));
-  if (any) m_sink.ShowPopup();
+  m_sink.FillRows(m_popup.Rows());
+  if (m_popup.Count() > 0) {
+    m_sink.ShowPopup();
+  } else {
+    m_sink.HidePopup();
+  }
   return false;
 }
 

@@ -27,8 +27,11 @@ class IStockBoxSink {
   virtual void SetEditText(std::u16string_view text) = 0;
   // The list shows these rows (after ClearRows).
   virtual void FillRows(const std::vector<StockRow>& rows) = 0;
-  // The popup hides at once and its rows go.
+  // The list's rows go; the popup stays as it is until it is shown or
+  // hidden, so a search that lists rows again does not flicker.
   virtual void ClearRows() = 0;
+  // The popup hides at once; the main window is not told.
+  virtual void HidePopup() = 0;
   virtual bool IsPopupShown() const = 0;
   // Places and shows the popup under the box and tells the main window.
   virtual void ShowPopup() = 0;

@@ -14,6 +14,11 @@ void StockPopupList::Clear() {
   m_nCurrent = -1;
 }
 
+std::vector<StockRow>& StockPopupList::Refill() {
+  Clear();
+  return m_rows;
+}
+
 const StockRow* StockPopupList::Row(int index) const {
   return index >= 0 && index < Count() ? &m_rows[static_cast<std::size_t>(index)] : nullptr;
 }

@@ -22,6 +22,8 @@ class StockPopupList {
   // One fill: the rows replace the old ones; no row is highlighted.
   void Assign(std::vector<StockRow> rows);
   void Clear();
+  // Empties the rows for a fill in place; no row is highlighted.
+  std::vector<StockRow>& Refill();
 
   const std::vector<StockRow>& Rows() const { return m_rows; }
   int Count() const { return static_cast<int>(m_rows.size()); }

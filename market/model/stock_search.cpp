@@ -19,22 +19,30 @@ StockChoice ReadEntry(const Packet& entry) {
 
 StockSearch::Result StockSearch::Search(std::u16string_view text) const {
   Result result;
-  if (!m_bStockList) return result;
+  result.chosen = Search(text, result.rows);
+  return result;
+}
+
+const Packet* StockSearch::Search(std::u16string_view text, std::vector<StockRow>& rows) const {
+  rows.clear();
+  if (!m_bStockList) return nullptr;
   const bool maybeCode = text.size() == kCodeLength;
   CMyLock lock(m_dm.DispatchMutex());
   for (const Packet* entry : m_dm.StockNamesLocked()) {
     const std::u16string_view code = entry->ViewValue(tag::SHCODE);
     if (maybeCode && code == text) {
-      result.rows.clear();
-      result.chosen = entry;
-      return result;
+      rows.clear();
+      return entry;
     }
     const std::u16string_view name = entry->ViewValue(tag::HNAME);
     if (name.size() >= text.size() && EqualsIgnoringAsciiCase(name.substr(0, text.size()), text)) {
-      result.rows.push_back({entry, nullptr, std::u16string(name), std::u16string(code)});
+      StockRow& row = rows.emplace_back();
+      row.master = entry;
+      row.name.assign(name);
+      row.code.assign(code);
     }
   }
-  return result;
+  return nullptr;
 }
 
 std::vector<StockRow> StockSearch::RecentRows() const {

@@ -56,6 +56,9 @@ class StockSearch {
   // six characters that equals an entry's code exactly chooses that entry.
   // Nothing while the name list is not bound.
   Result Search(std::u16string_view text) const;
+  // The same into `rows`, emptied first (a popup's rows keep their capacity
+  // from fill to fill); returns the chosen entry, `rows` then empty.
+  const Packet* Search(std::u16string_view text, std::vector<StockRow>& rows) const;
 
   // The recent stocks, newest first, each row holding a copy of its entry;
   // nothing while the recent list is not bound.

@@ -26,10 +26,10 @@ class FakeBox : public IStockBoxSink {
     for (const StockRow& row : r) rows.push_back(row.code);
   }
   void ClearRows() override {
-    shown = false;
     rows.clear();
     selected = -1;
   }
+  void HidePopup() override { shown = false; }
   bool IsPopupShown() const override { return shown; }
   void ShowPopup() override {
     shown = true;
@@ -239,7 +239,7 @@ TEST_F(StockBoxLogicTest, DropDownListsRecentStocksAndASecondPressCloses) {
   EXPECT_TRUE(box.rows.empty()) << "the recent list is not bound";
   logic.OnDropButton();
   EXPECT_EQ(box.closes, 1);
-  box.ClearRows();
+  box.HidePopup();
 
   logic.Search().BindRecentList(true);
   logic.OnDropButton();

@@ -132,9 +132,16 @@ TEST_F(StkWndTest, TypedSmallLettersShowAsCapitalsAndATypedCodeChoosesWithoutPop
 
   box->ChangeValue(u"");
   user.Key(WXK_BACK);  // the release searches the empty text: every stock
-  EXPECT_EQ(box->Popup().List().GetItemCount(), 14);
+  CStkListCtrl& list = box->Popup().List();
+  EXPECT_EQ(list.GetItemCount(), 14);
+  // The rows came in one update of the list: its bar covers them all.
+  EXPECT_EQ(list.GetScrollRange(wxVERTICAL), 14);
+  EXPECT_EQ(list.GetScrollThumb(wxVERTICAL), list.GetCountPerPage());
+  user.Key(WXK_END);
+  EXPECT_EQ(list.GetTopIndex(), 14 - list.GetCountPerPage()) << "the last row scrolled into view";
   recorder.Clear();
   box->Popup().ClearRows();
+  box->ChangeValue(u"");  // End previewed the last row's name
   Type("00593");
   EXPECT_FALSE(PopupShown()) << "five digits list nothing";
   Type("0");
@@ -265,6 +272,13 @@ TEST_F(StkWndTest, NavigationKeysNeverMoveTheCaret) {
   FocusEdit();
   Type("zq");  // no stock: no popup
   ASSERT_FALSE(PopupShown());
+  // A click selects the whole text instead of placing the caret.
+  user.Click(box->Edit(), wxPoint(3, box->Edit().GetClientSize().y / 2));
+  long from = -1, to = -1;
+  ASSERT_TRUE(PumpUntil([&] {
+    box->Edit().GetSelection(&from, &to);
+    return from == 0 && to == 2;
+  }, 1000ms)) << from << ".." << to;
   box->Edit().SetInsertionPoint(1);
   for (int key : {WXK_HOME, WXK_END, WXK_UP, WXK_DOWN, WXK_PAGEUP, WXK_PAGEDOWN}) {
     user.Key(key);
