@@ -230,7 +230,10 @@ TEST_F(LoginDialogTest, TypingStopsWhenTheEditIsFull) {
         sim.Text("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
       })
       .Then("typing has ended", [&, last = wxString(), same = 0]() mutable {
+        // Until the first key has arrived nothing has been typed, let alone
+        // ended: a slow machine may take long to deliver it.
         const wxString now = dialog.IdEdit().GetValue();
+        if (now.empty()) return false;
         same = now == last ? same + 1 : 0;
         last = now;
         return same >= 25;
