@@ -112,6 +112,25 @@ TEST_F(LoginDialogTest, LooksAsDrawn) {
   EXPECT_LT(button.Green(), 60);
   EXPECT_NE(test::PixelAt(shot, 1, 1), wxColour(56, 56, 56)) << "the corner is cut off";
   EXPECT_EQ(test::PixelAt(shot, 409, 1), wxColour(56, 56, 56)) << "the top edge is there";
+  // The focused ID edit has no frame, not even the toolkit's focus outline:
+  // its edge rows and columns (and those just inside) are its fill.
+  const wxRect id(l.idEdit.left, l.idEdit.top, l.idEdit.Width(), l.idEdit.Height());
+  int framed = 0;
+  std::string first;
+  auto probe = [&](int x, int y) {
+    const wxColour c = test::PixelAt(shot, x, y);
+    if (c == wxColour(44, 44, 44)) return;
+    if (framed++ == 0) first = std::to_string(x - id.x) + "," + std::to_string(y - id.y) + ": " + c.GetAsString().ToStdString();
+  };
+  // (The caret may blink at the left end: the rows start right of it.)
+  for (int d = 0; d < 2; ++d) {
+    for (int x = id.x + 4; x < id.GetRight() + 1; ++x) {
+      probe(x, id.y + d);
+      probe(x, id.GetBottom() - d);
+    }
+    for (int y = id.y; y < id.GetBottom() + 1; ++y) probe(id.GetRight() - d, y);
+  }
+  EXPECT_EQ(framed, 0) << "first at " << first;
 }
 
 TEST_F(LoginDialogTest, EnterLogsInOnlyWithIdAndPassword) {
