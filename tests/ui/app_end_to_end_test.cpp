@@ -368,17 +368,36 @@ TEST_F(AppEndToEnd, MissingDecoderShowsItsBoxOverTheFrameAndEnds) {
   ScriptLogin(script, "trader7", "demo");
   std::vector<std::string> seen;
   bool frameShown = false;
+  std::vector<test::MessageBoxes::Place> places;
+  wxRect frameRect, captionRect;
   script.Then("the box", [&] { return !test::MessageBoxes::Open().empty(); })
       .Pause(1500)  // the session's first timer would have fired by now
       .Do("look, then OK", [&] {
         seen = test::MessageBoxes::Open();
+        places = test::MessageBoxes::Places();
         frameShown = app.MainFrame() != nullptr && app.MainFrame()->IsShown();
+        if (frameShown) frameRect = test::ScreenRectOf(*app.MainFrame());
+        if (frameShown) captionRect = test::ScreenRectOf(*app.MainFrame()->GetCaptionBar());
+        test::SaveScreenshot("decoder_box");
         test::MessageBoxes::PressOk();
       });
   EXPECT_FALSE(Start(app, script));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "KJCommDEC.dll 를 찾을수 없습니다.");
   EXPECT_TRUE(frameShown) << "the box shows over the frame";
+  // The box lies inside the frame, centred on it (the window manager's
+  // title bar above the box may push it down a little), clear of the
+  // frame's caption bar.
+  ASSERT_EQ(places.size(), 1u);
+  const wxRect box(places[0].x, places[0].y, places[0].width, places[0].height);
+  EXPECT_TRUE(frameRect.Contains(box)) << "box " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                       << " frame " << frameRect.x << "," << frameRect.y << " " << frameRect.width
+                                       << "x" << frameRect.height;
+  const wxPoint boxCentre = box.GetPosition() + box.GetSize() / 2;
+  const wxPoint frameCentre = frameRect.GetPosition() + frameRect.GetSize() / 2;
+  EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 4);
+  EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30);
+  EXPECT_GT(box.y, captionRect.GetBottom());
   EXPECT_FALSE(app.m_pDataManager->IsWorkerRunning()) << "nothing could decode unbound";
   EXPECT_EQ(Count(DataLog(), "\"number\":"), 0) << "no session was opened";
   app.ExitInstance();
