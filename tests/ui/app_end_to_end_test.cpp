@@ -404,5 +404,37 @@ TEST_F(AppEndToEnd, MissingDecoderShowsItsBoxOverTheFrameAndEnds) {
   test::PumpUntil([&] { return app.MainFrame() == nullptr; }, 5s);
 }
 
+// The frame shows its icon, and F6 / Shift+F6 move the focus through the
+// four panes in their order: order book, ratio pane, scan results, chart.
+TEST_F(AppEndToEnd, PaneKeysAndTheFrameIcon) {
+  StartPeer({"--stocks", "20"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetIcon().IsOk());
+  EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
+
+  wxWindow* const panes[] = {frame->GetHogaView(), frame->GetRatioView(), frame->GetKJView(), frame->GetChartView()};
+  auto focused = [&] {
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+      for (int i = 0; i < 4; ++i)
+        if (panes[i] == w) return i;
+    return -1;
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { return frame->IsActive() && focused() == 0; }, 5s)) << "the order book starts with the focus";
+  for (int expected : {1, 2, 3, 0}) {
+    sim_.Char(WXK_F6);
+    EXPECT_TRUE(test::PumpUntil([&] { return focused() == expected; }, 3s)) << "F6 to pane " << expected << ", at " << focused();
+  }
+  for (int expected : {3, 2}) {
+    sim_.Char(WXK_F6, wxMOD_SHIFT);
+    EXPECT_TRUE(test::PumpUntil([&] { return focused() == expected; }, 3s)) << "Shift+F6 to pane " << expected << ", at " << focused();
+  }
+  Stop(app);
+}
+
 }  // namespace
 }  // namespace yul
