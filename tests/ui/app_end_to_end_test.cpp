@@ -5,19 +5,25 @@
 // executable runs it (the executable only adds the toolkit's entry point).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
 
 #include <wx/display.h>
+#include <wx/timer.h>
 
 #include "chart/chart_view.h"
 #include "market/hoga_view.h"
 #include "market/kj_view.h"
 #include "market/top_bar.h"
 #include "market/yul_view.h"
+#include "platform/core/tcp_socket.h"
 #include "platform/core/text.h"
 #include "resources/resource_ids.h"
 #include "session/data_manager.h"
+#include "session/kj_socket.h"
 #include "session/window_messages.h"
 #include "shell/yul_app.h"
 #include "tests/ui/app_test_support.h"
@@ -433,6 +439,52 @@ TEST_F(AppEndToEnd, PaneKeysAndTheFrameIcon) {
     sim_.Char(WXK_F6, wxMOD_SHIFT);
     EXPECT_TRUE(test::PumpUntil([&] { return focused() == expected; }, 3s)) << "Shift+F6 to pane " << expected << ", at " << focused();
   }
+  Stop(app);
+}
+
+// A resolver that takes its time, as a slow name server does: what the
+// system's resolver answers, three seconds later.
+struct SlowResolver {
+  static inline std::atomic<int> resolving{0};
+  static inline std::atomic<int> answered{0};
+  static bool Resolve(const std::string& host, std::uint32_t* address) {
+    ++resolving;
+    std::this_thread::sleep_for(3s);
+    const bool ok = TcpSocket::SystemResolve(host, address);
+    --resolving;
+    ++answered;
+    return ok;
+  }
+};
+
+// The login page names the data server "localhost"; its name resolves
+// slowly, and meanwhile the windows go on: a probe timer keeps firing.
+TEST_F(AppEndToEnd, AHostNameResolvesWhileTheWindowsGoOn) {
+  StartPeer({"--stocks", "20", "--login-host", "localhost"});
+  TcpSocket::SetResolver(&SlowResolver::Resolve);
+  struct Restore {
+    ~Restore() { TcpSocket::SetResolver(nullptr); }
+  } restore;
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  EXPECT_EQ(app.m_strServerIP, u"localhost");
+  EXPECT_EQ(app.m_nServerPort, peer_->dataPort());
+
+  int ticks = 0, ticksWhileResolving = 0;
+  wxTimer probe;
+  probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++ticks;
+    if (SlowResolver::resolving > 0) ++ticksWhileResolving;
+  });
+  probe.Start(50);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), Opening("trader7")) >= 1; }, 25s))
+      << "no session through the host name";
+  probe.Stop();
+  EXPECT_GE(SlowResolver::answered, 1);
+  EXPECT_GE(ticksWhileResolving, 10) << "the windows stood still while the name resolved (" << ticks << " ticks)";
+  EXPECT_TRUE(app.MainFrame()->GetSocket()->IsConnected());
   Stop(app);
 }
 
