@@ -105,6 +105,31 @@ def logo():
     return c
 
 
+def frame_icon():
+    """128: 32 x 32, the main frame's icon: the logo's three candles, rising,
+    on the caption's dark grey with a rounded edge."""
+    c = Canvas(32, 32)
+    dark, rim = CAPTION_BG, (90, 90, 90)
+    c.rect(2, 0, 30, 32, dark)
+    c.rect(0, 2, 32, 30, dark)
+    c.rect(1, 1, 31, 31, dark)
+    for x in range(2, 30):
+        c.set(x, 0, rim)
+        c.set(x, 31, rim)
+    for y in range(2, 30):
+        c.set(0, y, rim)
+        c.set(31, y, rim)
+    for x, y in ((1, 1), (30, 1), (1, 30), (30, 30)):
+        c.set(x, y, rim)
+    up, down, wick = (231, 17, 14), (30, 40, 235), (200, 200, 200)
+    # wick top, body top, body bottom, wick bottom; bodies 6 wide, 3 apart
+    for x, wt, bt, bb, wb, colour in ((4, 14, 17, 25, 28, down), (13, 8, 11, 21, 24, up),
+                                      (22, 3, 6, 16, 19, up)):
+        c.rect(x + 2, wt, x + 4, wb, wick)
+        c.rect(x, bt, x + 6, bb, colour)
+    return c
+
+
 # The caption buttons are 17 x 32: the normal image above, the hovered one
 # below.
 
@@ -209,6 +234,7 @@ def split_cursor():
 
 IMAGES = [
     # id, name, drawer, hot spot (cursors only)
+    (128, 'frame_icon', frame_icon, None),
     (313, 'logo', logo, None),
     (324, 'caption_close', close_button, None),
     (325, 'caption_maximise', maximise_button, None),

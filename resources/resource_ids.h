@@ -3,6 +3,9 @@
 
 namespace yul::res {
 
+// Icons
+inline constexpr int IDI_MAINFRAME = 128;  // 32 x 32, the main frame's icon
+
 // Bitmaps
 inline constexpr int IDB_LOGIN_BACKGROUND = 312;  // 441 x 414, login dialog
 inline constexpr int IDB_LOGO = 313;             // 82 x 15, caption bar logo

@@ -16,6 +16,12 @@ Misbehaviour, on chosen connections (numbered from 1):
                      a packet end (one junk packet; the stream goes on)
   huge               after the login answers, one packet of 17 MiB
   stall              read the opening packet and never answer
+  vanish             read the opening packet, then drop the connection without
+                     a word (no FIN, no RST: TCP repair mode, as a machine
+                     that restarted has forgotten it); only a packet from the
+                     client, a keepalive probe for one, finds out. Needs
+                     CAP_NET_ADMIN; without it the session stalls instead and
+                     its log says "vanished": false
   refuse             answer code 1 with RTN "NO"
 """
 
@@ -30,7 +36,8 @@ import zlib
 import market as market_mod
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
-MODES = ("close-mid-packet", "garbage", "huge", "stall", "refuse")
+MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse")
+TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif")
 SEOUL = 9 * 3600
 
@@ -126,6 +133,16 @@ class Session:
                 if raw:
                     yield raw
 
+    def vanish(self):
+        """Forgets the connection without telling the client."""
+        try:
+            self.conn.setsockopt(socket.IPPROTO_TCP, TCP_REPAIR, 1)
+        except OSError:
+            return False
+        self.alive = False
+        self.conn.close()
+        return True
+
     def stamp(self, t=None):
         t = t or seoul_now()
         return "%s%s" % (self.market.date, time.strftime("%H%M%S", t))
@@ -154,7 +171,11 @@ class Session:
             return
         self.log["opening"] = first.decode("utf-8", "replace")
         m = OPENING.match(self.log["opening"])
-        if self.mode == "stall":
+        if self.mode == "vanish":
+            self.log["vanished"] = self.vanish()
+            if self.log["vanished"]:
+                return
+        if self.mode in ("stall", "vanish"):
             for _ in it:
                 pass
             return

@@ -6,8 +6,8 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif] [--push-after-scan]
-        [--misbehave MODE] [--misbehave-on 1,3] [--updates SCENARIO.json]
-        [--exit-on-eof] [--verbose]
+        [--misbehave MODE] [--misbehave-on 1,3] [--login-host 127.0.0.1]
+        [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
 stdout:  {"data_port": 40001, "http_port": 40002}
@@ -15,8 +15,10 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, refuse; they apply to the connections numbered in
---misbehave-on, default the first).
+garbage, huge, stall, vanish, refuse; they apply to the connections numbered
+in --misbehave-on, default the first). The login page names the data server
+by --login-host: the dotted 127.0.0.1, or a host name such as "localhost" that
+the client has to resolve.
 
 Web server: a ThreadingHTTPServer with a route table. Other modules of this
 folder plug their pages in through a function register(site, config):
@@ -26,7 +28,7 @@ folder plug their pages in through a function register(site, config):
              that many bytes of the body, then drop the connection) and .delay
 The modules tried are listed in HTTP_MODULES; a missing one is skipped.
 "updates" gets the scenario of --updates (or {}); every other module gets
-{"data_host": "127.0.0.1", "data_port": <the data server's port>}.
+{"data_host": <--login-host>, "data_port": <the data server's port>}.
 The peer's own page "/_data/log" answers the data server's session log as
 JSON (per connection: the opening packet, the requests, the mode).
 """
@@ -46,7 +48,7 @@ from web_site import Reply, Site, serve  # noqa: E402
 HTTP_MODULES = ("updates", "web_login")
 
 
-def register_modules(site, data_port, updates_scenario):
+def register_modules(site, data_port, updates_scenario, data_host="127.0.0.1"):
     for name in HTTP_MODULES:
         try:
             module = importlib.import_module(name)
@@ -58,7 +60,7 @@ def register_modules(site, data_port, updates_scenario):
         if name == "updates":
             register(site, updates_scenario)
         else:
-            register(site, {"data_host": "127.0.0.1", "data_port": data_port})
+            register(site, {"data_host": data_host, "data_port": data_port})
 
 
 def parse_args(argv):
@@ -74,6 +76,8 @@ def parse_args(argv):
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
+                   help="how the login page names the data server")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -104,7 +108,7 @@ def main(argv=None):
     if args.updates:
         with open(args.updates, encoding="utf-8") as f:
             scenario = json.load(f)
-    register_modules(site, data.port, scenario)
+    register_modules(site, data.port, scenario, args.login_host)
     web = serve(site, args.http_port, args.verbose)
     threading.Thread(target=web.serve_forever, daemon=True).start()
 

@@ -204,5 +204,31 @@ TEST(PeerSession, ARefusedLoginIsReportedToTheMainWindow) {
   EXPECT_TRUE(s.dm.IsFirstLogin());
 }
 
+// A peer that has gone without a word (its machine restarted) sends nothing
+// and answers nothing: only the keepalive finds out. The test shortens it;
+// the program's own is 10 s idle, then 3 probes 5 s apart.
+TEST(PeerSession, KeepaliveEndsASessionWhosePeerVanishedAndTheNextOneOpens) {
+  const TcpSocket::KeepAlive saved = TcpSocket::GetKeepAlive();
+  TcpSocket::SetKeepAlive({1, 1, 2});
+  struct Restore {
+    TcpSocket::KeepAlive k;
+    ~Restore() { TcpSocket::SetKeepAlive(k); }
+  } restore{saved};
+  test::PeerProcess peer({"--stocks", "30", "--misbehave", "vanish", "--misbehave-on", "1"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return peer.Get("/_data/log").find("\"vanished\"") != std::string::npos; }));
+  if (peer.Get("/_data/log").find("\"vanished\": true") == std::string::npos)
+    GTEST_SKIP() << "the peer cannot drop a connection silently here (needs CAP_NET_ADMIN)";
+  ASSERT_TRUE(s.WaitFor([&] { return !s.socket->IsConnected(); })) << "the vanished peer was never noticed";
+  EXPECT_FALSE(s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1)) << "no answer ever came";
+
+  s.Connect(peer.dataPort());  // the watchdog's new socket
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  EXPECT_TRUE(s.WaitFor([&] { return s.MasterSize() == 30; }));
+  EXPECT_TRUE(s.socket->IsConnected());
+}
+
 }  // namespace
 }  // namespace yul
