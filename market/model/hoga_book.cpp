@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <utility>
 
 #include "market/model/field_cursor.h"
 #include "market/model/hoga_paint_state.h"
@@ -114,15 +113,25 @@ void HogaBook::LoadHistory(std::u16string_view hmap) {
     m_history[kept++] = m_history[i];
   }
   m_history.resize(kept);
+  m_historyPrices.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i) m_historyPrices[i] = m_history[i].price;
+}
+
+std::size_t HogaBook::FindIndex(std::int32_t price, std::size_t hint) const {
+  const std::size_t n = m_historyPrices.size();
+  if (hint < n) {
+    for (std::size_t at : {hint, hint + 1, hint - 1, hint + 2, hint - 2}) {
+      if (at < n && m_historyPrices[at] == price) return at;
+    }
+  }
+  const auto it = std::lower_bound(m_historyPrices.begin(), m_historyPrices.end(), price);
+  return it != m_historyPrices.end() && *it == price ? static_cast<std::size_t>(it - m_historyPrices.begin()) : kNone;
 }
 
 const HOGA* HogaBook::FindHistory(std::int32_t price) const {
-  const auto it = std::lower_bound(m_history.begin(), m_history.end(), price,
-                                   [](const HOGA& h, std::int32_t p) { return h.price < p; });
-  return it != m_history.end() && it->price == price ? &*it : nullptr;
+  const std::size_t at = FindIndex(price, kNone);
+  return at == kNone ? nullptr : &m_history[at];
 }
-
-HOGA* HogaBook::FindHistoryEntry(std::int32_t price) { return const_cast<HOGA*>(std::as_const(*this).FindHistory(price)); }
 
 void HogaBook::UpdateEntry(HOGA& entry, std::int32_t qty, bool bidSide) {
   std::int32_t& same = bidSide ? entry.bidQty : entry.askQty;
@@ -143,6 +152,8 @@ void HogaBook::ParseHogaData(std::u16string_view line, CPKT& quote) {
   m_askCount = 0;
   std::int64_t askSum = 0;
   std::int64_t bidSum = 0;
+  std::size_t askHint = kNone;
+  std::size_t bidHint = kNone;
   for (int n = 1; n <= kLineLevels; ++n) {
     const int i = n - 1;
     const std::int32_t askPrice = ToInt32(fields.Next());
@@ -168,16 +179,20 @@ void HogaBook::ParseHogaData(std::u16string_view line, CPKT& quote) {
       bidSum += bidQty;
     }
     if (askPrice > 0) {
-      if (HOGA* entry = FindHistoryEntry(askPrice)) {
-        UpdateEntry(*entry, askQty, false);
-        m_ask[i].change = entry->change;
+      const std::size_t at = FindIndex(askPrice, askHint == kNone ? kNone : askHint + 1);
+      if (at != kNone) {
+        UpdateEntry(m_history[at], askQty, false);
+        m_ask[i].change = m_history[at].change;
+        askHint = at;
       }
       m_askCount = n;
     }
     if (bidPrice > 0) {
-      if (HOGA* entry = FindHistoryEntry(bidPrice)) {
-        UpdateEntry(*entry, bidQty, true);
-        m_bid[i].change = entry->change;
+      const std::size_t at = FindIndex(bidPrice, bidHint == kNone ? kNone : bidHint - 1);
+      if (at != kNone) {
+        UpdateEntry(m_history[at], bidQty, true);
+        m_bid[i].change = m_history[at].change;
+        bidHint = at;
       }
       m_bidCount = n;
     }
@@ -210,15 +225,36 @@ void HogaBook::FillSide(Side side, FillKind kind, const CPKT& quote) {
     return bidSide ? price - unit : price + unit;
   };
   std::int64_t candidate = live >= 1 ? step(levels[live - 1].price) : (bidSide ? quote.bestBid : quote.bestAsk);
+  // The candidates only move one way, so a cursor over the sorted prices
+  // follows them: it rests on the first price not below (asks) or the last
+  // price not above (bids) the candidate, and once it runs off the history
+  // no later candidate can be found.
+  const std::int64_t n = static_cast<std::int64_t>(m_historyPrices.size());
+  std::int64_t cursor = -1;
+  if (candidate >= kInt32Min && candidate <= kInt32Max) {
+    const auto first = m_historyPrices.begin();
+    const std::int32_t c = static_cast<std::int32_t>(candidate);
+    cursor = bidSide ? std::upper_bound(first, m_historyPrices.end(), c) - first - 1
+                     : std::lower_bound(first, m_historyPrices.end(), c) - first;
+  }
   int next = live;
   for (int tried = 0; tried < kMaxCandidates && next < kLevels; ++tried) {
     if (candidate < kInt32Min || candidate > kInt32Max) break;
-    const HOGA* entry = FindHistory(static_cast<std::int32_t>(candidate));
-    if (entry != nullptr && entry->QtyOn(bidSide) >= 1) {
-      levels[next] = *entry;
-      if (kind == FillKind::kSnapshot && next < kLineLevels && live == 0)
-        m_maxQty = std::max(m_maxQty, entry->QtyOn(bidSide));
-      ++next;
+    if (bidSide) {
+      while (cursor >= 0 && m_historyPrices[cursor] > candidate) --cursor;
+      if (cursor < 0) break;
+    } else {
+      while (cursor < n && m_historyPrices[cursor] < candidate) ++cursor;
+      if (cursor >= n) break;
+    }
+    if (m_historyPrices[cursor] == candidate) {
+      const HOGA& entry = m_history[cursor];
+      if (entry.QtyOn(bidSide) >= 1) {
+        levels[next] = entry;
+        if (kind == FillKind::kSnapshot && next < kLineLevels && live == 0)
+          m_maxQty = std::max(m_maxQty, entry.QtyOn(bidSide));
+        ++next;
+      }
     }
     candidate = step(candidate);
   }

@@ -81,12 +81,18 @@ class HogaBook {
   std::int32_t m_askTotalChange = 0;
 
  private:
-  HOGA* FindHistoryEntry(std::int32_t price);
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // The index of this price's entry or kNone, trying the places next to
+  // `hint` first: a line's levels and a fill's candidates walk the sorted
+  // prices one step at a time.
+  std::size_t FindIndex(std::int32_t price, std::size_t hint) const;
   // A live level of the line meets its price's history entry.
   void UpdateEntry(HOGA& entry, std::int32_t qty, bool bidSide);
 
-  // Sorted by price, one entry per price.
+  // Sorted by price, one entry per price; the prices alone beside them, for
+  // the searches.
   std::vector<HOGA> m_history;
+  std::vector<std::int32_t> m_historyPrices;
   BookUnitRule m_unit;
 };
 

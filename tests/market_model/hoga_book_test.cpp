@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,45 @@ TEST_F(FillTest, EndsWhenTheCandidateLeavesThirtyTwoBits) {
   quote.bestBid = kMin32 + 2;
   Snapshot(History({{kMin32, 2, 0}}), u"");
   EXPECT_EQ(Prices(book.m_bid), (std::vector<std::int32_t>{kMin32}));
+}
+
+// The fill walks the sorted history with a cursor; a plain lookup of every
+// candidate, as the rule reads, must give the same levels.
+TEST_F(FillTest, CursorWalkMatchesLookingUpEveryCandidate) {
+  std::mt19937 rng(7);
+  const Packet master = Master(1, 0);
+  book.SetMaster(&master);
+  for (int round = 0; round < 300; ++round) {
+    std::map<std::int32_t, std::array<std::int64_t, 3>> entries;
+    const std::int32_t mid = 9000 + static_cast<std::int32_t>(rng() % 2000);
+    const int count = static_cast<int>(rng() % 80);
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t price = mid - 600 + static_cast<std::int32_t>(rng() % 1200);
+      const auto qty = [&]() -> std::int64_t { return rng() % 3 == 0 ? 0 : static_cast<std::int64_t>(1 + rng() % 50); };
+      entries[price] = {price, qty(), qty()};
+    }
+    std::vector<std::array<std::int64_t, 3>> list;
+    for (const auto& [price, e] : entries) list.push_back(e);
+    std::shuffle(list.begin(), list.end(), rng);
+    const int live = static_cast<int>(rng() % 3);
+    std::vector<LineLevel> levels;
+    for (int k = 0; k < live; ++k) levels.push_back({mid + 10 * (k + 1), mid - 10 * k, 5, 5});
+    quote.bestAsk = mid + 10;
+    quote.bestBid = mid;
+    Snapshot(History(list), live > 0 ? Line(u"090000", levels) : u"");
+    for (bool bid : {true, false}) {
+      std::vector<std::int32_t> expected;
+      for (int k = 0; k < live; ++k) expected.push_back(bid ? mid - 10 * k : mid + 10 * (k + 1));
+      std::int64_t c = live > 0 ? expected.back() : (bid ? quote.bestBid : quote.bestAsk);
+      if (live > 0) c += bid ? -book.Unit().UnitAt(static_cast<std::int32_t>(c)) : book.Unit().UnitAt(static_cast<std::int32_t>(c));
+      for (int tried = 0; tried < 100 && expected.size() < 20; ++tried) {
+        const HOGA* e = book.FindHistory(static_cast<std::int32_t>(c));
+        if (e != nullptr && (bid ? e->bidQty : e->askQty) >= 1) expected.push_back(e->price);
+        c += bid ? -book.Unit().UnitAt(static_cast<std::int32_t>(c)) : book.Unit().UnitAt(static_cast<std::int32_t>(c));
+      }
+      ASSERT_EQ(Prices(bid ? book.m_bid : book.m_ask), expected) << "round " << round << (bid ? " bids" : " asks");
+    }
+  }
 }
 
 // --- book lines ----------------------------------------------------------------
