@@ -74,6 +74,8 @@ def parse_args(argv):
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
+                   help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -94,7 +96,7 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan)
+                               push_after_scan=args.push_after_scan, chart_shape=args.chart_shape)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
