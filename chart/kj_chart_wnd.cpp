@@ -390,7 +390,10 @@ void CKJChartWnd::OnPointer(wxMouseEvent& event) {
 
 void CKJChartWnd::OnPointerLeave(wxMouseEvent& event) {
   m_ptPointer = InChart(event);
-  m_bPointerInside = false;
+  // A line or tip hidden or moved under the pointer sends a leave too: the
+  // pointer has left only when it is off both panes.
+  const ChartPoint p{m_ptPointer.x, m_ptPointer.y};
+  m_bPointerInside = m_layout.pricePane.Contains(p) || m_layout.volumePane.Contains(p);
   event.Skip();
 }
 

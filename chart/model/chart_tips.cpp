@@ -60,22 +60,28 @@ std::u16string DateTipText(const TICK& tick, std::u16string_view period) {
   }
   std::u16string md(Mid(Printf("%d", tick.date), 4, 4));
   InsertAfter(md, 2, u"/");
-  return md + u" " + ClockOf(tick.time);
+  md += u' ';
+  md += ClockOf(tick.time);
+  return md;
 }
 
 std::u16string CandleTipText(const TICK& tick, std::u16string_view period) {
-  std::u16string out = u"날짜 : " + SlashedDate(tick.date);
+  std::u16string out = u"날짜 : ";
+  out += SlashedDate(tick.date);
   if (IsMinutes(period)) {
     std::u16string t = Printf("%06d", tick.time);
     InsertAfter(t, 2, u":");
-    out += u" " + std::u16string(Left(t, 5));
+    out += u' ';
+    out += Left(t, 5);
   }
   out += u"\n";
   PriceLine(out, u"시가", tick.open, tick.prevClose);
   PriceLine(out, u"고가", tick.high, tick.prevClose);
   PriceLine(out, u"저가", tick.low, tick.prevClose);
   PriceLine(out, u"종가", tick.close, tick.prevClose);
-  out += u"거래량 : " + FormatComma(tick.volume, true) + u"\n";
+  out += u"거래량 : ";
+  out += FormatComma(tick.volume, true);
+  out += u'\n';
   return out;
 }
 
