@@ -112,6 +112,30 @@ TEST_F(ChartPicture, SixtyCandlesAtTwoSizes) {
   EXPECT_LE(chart->PricePane().RebuildCount(), 4);
 }
 
+using ChartButtons = ChartFixture;
+
+TEST_F(ChartButtons, AverageTogglesFollowTheSeriesAndSwitchItsLines) {
+  Load(SampleCandles(200));
+  const bool checked[5] = {true, false, true, false, false};
+  const char* tips[5] = {"5일선", "10일선", "20일선", "60일선", "120일선"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(chart->AverageButton(i).GetCheck(), checked[i]) << i;
+    EXPECT_EQ(chart->AverageButton(i).GetToolTipText(), wxString::FromUTF8(tips[i]));
+  }
+  EXPECT_EQ(chart->AverageButton(3).GetPosition(), wxPoint(kWidth - 30, 5));
+  const int rebuilds = chart->PricePane().RebuildCount();
+  user.Click(chart->AverageButton(3), wxPoint(6, 6));
+  EXPECT_TRUE(chart->AverageButton(3).GetCheck());
+  EXPECT_TRUE(chart->Series()->GetShowMA(60));
+  ASSERT_TRUE(PumpUntil([&] { return chart->PricePane().RebuildCount() > rebuilds; }, 1s));
+  EXPECT_FALSE(AverageLines(chart->PricePane().View(), 60).empty());
+  user.Click(chart->AverageButton(0), wxPoint(6, 6));
+  EXPECT_FALSE(chart->Series()->GetShowMA(5));
+  // Exactly one period button stands checked.
+  EXPECT_TRUE(chart->PeriodButton(2).GetCheck());
+  for (int i : {0, 1, 3}) EXPECT_FALSE(chart->PeriodButton(i).GetCheck());
+}
+
 using ChartMouse = ChartFixture;
 
 TEST_F(ChartMouse, AMovePutsTheCrosshairAtTheCursorAndARestTheTooltip) {
