@@ -39,6 +39,7 @@ import market as market_mod
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse")
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
+CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd")
 SEOUL = 9 * 3600
 
@@ -76,7 +77,7 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, daily_lines=50):
+                 push_after_scan=False, daily_lines=50, chart_shape="normal"):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -88,6 +89,7 @@ class Options:
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
+        self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
 
 
 def seoul_now():
@@ -266,7 +268,7 @@ class Session:
         count = max(1, min(int_value(text, "CNT", 400) or 400, 2000))
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
-            ("DATA", encode(self.market.chart_lines(s, period, count))), ("CPKT", s.quote_line(self.hhmmss())))))
+            ("DATA", encode(self.market.chart_lines(s, period, count, self.opts.chart_shape))), ("CPKT", s.quote_line(self.hhmmss())))))
 
     # --- real-time pushes ---
 

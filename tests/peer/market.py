@@ -14,6 +14,7 @@ Standard library only. All texts are the wire's own line formats:
 
 import random
 import threading
+import time
 
 PREFIXES = ["삼성", "현대", "엘지", "에스케이", "한화", "롯데", "카카오", "네이버", "셀트", "포스코",
             "대한", "한국", "동아", "신한", "우리", "하나", "케이", "제일", "태양", "미래", "동양", "서울"]
@@ -269,25 +270,78 @@ class Market:
         return [("SHCODE", stock.code), ("CPKT", stock.quote_line(hhmmss)), ("HMAP", self.history_lines(stock, rng)),
                 ("HPKT", stock.book_line(hhmmss, rng)), ("CMAP", trades)]
 
-    def chart_lines(self, stock, period, count):
-        rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))
-        close = stock.price
-        lines = []
+    def chart_dates(self, period, count, now_minute=None):
+        """(date, time) of `count` candles of `period`, newest first: weekdays
+        back from the market's date for "D"; one candle per week ("J", dated
+        its last weekday, its time the ISO year and week YYYYWW) or per month
+        ("M", dated its last weekday); minute candles of the trading hours
+        ending at the current Seoul minute (or `now_minute`, minutes since
+        midnight), within 09:00 to 15:29."""
+        import datetime
+        today = datetime.date(int(self.date[:4]), int(self.date[4:6]), int(self.date[6:8]))
+
+        def last_weekday(d):
+            while d.weekday() >= 5:
+                d -= datetime.timedelta(days=1)
+            return d
+
         minutes = {"m1": 1, "m3": 3, "m5": 5, "m10": 10, "m30": 30, "m60": 60}.get(period)
-        dates = self.business_dates
-        for i in range(count):
-            step = stock.step()
+        if minutes:
+            if now_minute is None:
+                now = time.gmtime(time.time() + 9 * 3600)
+                now_minute = now.tm_hour * 60 + now.tm_min
+            per_day = max(1, 390 // minutes)
+            last = min(max(now_minute, 9 * 60), 15 * 60 + 29)
+            slot = min(per_day - 1, (last - 9 * 60) // minutes)
+            days = weekdays_before(self.date, count // per_day + 2)
+            out = []
+            for day in days:
+                for j in range(slot, -1, -1):
+                    m = 9 * 60 + j * minutes
+                    out.append((day, "%02d%02d00" % (m // 60, m % 60)))
+                    if len(out) == count:
+                        return out
+                slot = per_day - 1
+            return out
+        if period == "J":
+            out = []
+            friday = today + datetime.timedelta(days=4 - today.weekday())
+            for k in range(count):
+                d = last_weekday(min(friday - datetime.timedelta(weeks=k), today))
+                iso = d.isocalendar()
+                out.append((d.strftime("%Y%m%d"), "%d%02d" % (iso[0], iso[1])))
+            return out
+        if period == "M":
+            out = []
+            y, m = today.year, today.month
+            for _ in range(count):
+                first_next = datetime.date(y + (m == 12), m % 12 + 1, 1)
+                d = last_weekday(min(first_next - datetime.timedelta(days=1), today))
+                out.append((d.strftime("%Y%m%d"), "0"))
+                y, m = (y - 1, 12) if m == 1 else (y, m - 1)
+            return out
+        return [(d, "0") for d in weekdays_before(self.date, count)]
+
+    def chart_lines(self, stock, period, count, shape="normal", now_minute=None):
+        """The decoded DATA of a chart reply. `shape` asks for the unusual:
+        "empty" (no lines), "short" (short and non-numeric fields), "huge"
+        (prices near 3,000,000 won, daily volumes near 2**31)."""
+        if shape == "empty":
+            return ""
+        if shape == "short":
+            return "\n".join(["%s|0|12x00|abc|" % self.date, self.date, "x|y|z", "%s|0|1000|1100|900" % self.date,
+                               "", "|||||||"])
+        rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))
+        huge = shape == "huge"
+        close = 2950000 if huge else stock.price
+        lines = []
+        for date, hhmmss in self.chart_dates(period, count, now_minute):
+            step = 1000 if huge else stock.step()
             o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
             h = max(o, close) + step * rng.randrange(0, 4)
             lo = max(step, min(o, close) - step * rng.randrange(0, 4))
-            if minutes:
-                per_day = max(1, 390 // minutes)
-                day = dates[min(len(dates) - 1, i // per_day)]
-                m = 9 * 60 + (per_day - 1 - i % per_day) * minutes
-                date, hhmmss = day, "%02d%02d00" % (m // 60, m % 60)
-            else:
-                date, hhmmss = dates[min(len(dates) - 1, i)], "0"
-            lines.append("%s|%s|%d|%d|%d|%d|%d" % (date, hhmmss, o, h, lo, close, rng.randrange(1000, 900000)))
+            volume = 2**31 - 1 - rng.randrange(0, 5000000) if huge else rng.randrange(1000, 900000)
+            lines.append("%s|%s|%d|%d|%d|%d|%d" % (date, hhmmss, o, h, lo, close, volume))
             close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
         return "\n".join(lines)
 

@@ -80,6 +80,8 @@ def parse_args(argv):
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
     p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
                    help="how the login page names the data server")
+    p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
+                   help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -102,7 +104,8 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan, daily_lines=args.daily_lines)
+                               push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
+                               chart_shape=args.chart_shape)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
