@@ -104,6 +104,9 @@ bool CMyQueue::FindEnd() {
   // NUL bytes between packets belong to no packet, even when they arrive in a
   // later read than the end of the packet before them.
   while (start_ < end_ && d[start_] == 0) ++start_;
+  // The scan never lags behind the start: the move to the front subtracts
+  // the start from it.
+  if (scan_ < start_) scan_ = start_;
   if (end_ - start_ <= kMinEnd) {
     if (start_ == end_) start_ = end_ = scan_ = 0;
     return false;
