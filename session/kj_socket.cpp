@@ -27,9 +27,13 @@ bool IsBookKind(std::u16string_view res) {
 CKJSocket::CKJSocket(IEventLoop& loop, CDataManager& manager, std::u16string userId)
     : loop_(loop), manager_(manager), userId_(std::move(userId)), socket_(loop, *this) {
   socket_.SetBufferSizes(kSocketBufferSize, kSocketBufferSize);
+  manager_.Budget().SetListener(this);
 }
 
-CKJSocket::~CKJSocket() { socket_.Close(); }
+CKJSocket::~CKJSocket() {
+  manager_.Budget().RemoveListener(this);
+  socket_.Close();
+}
 
 int CKJSocket::ConnectServer(std::u16string_view host, std::int32_t port) {
   connected_ = 0;
@@ -68,9 +72,10 @@ void CKJSocket::OnReceive() {
   if (n <= 0) return;
   try {
     ready_.clear();
-    queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_);
+    queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_, manager_.Recycler());
     for (auto& packet : ready_) Route(std::move(packet));
     ready_.clear();
+    if (!socket_.IsReadingPaused() && manager_.Budget().HoldBack()) socket_.PauseReading(true);
   } catch (const std::exception&) {
     // Out of memory while routing: what was routed stays, the rest is dropped.
     ready_.clear();
@@ -83,6 +88,12 @@ void CKJSocket::OnSend(int error) {
 }
 
 void CKJSocket::OnClose(int /*error*/) { connected_ = 0; }
+
+void CKJSocket::OnBelowLowWater() {
+  loop_.RunOnLoop([this, alive = weakAlive_] {
+    if (!alive.expired()) socket_.PauseReading(false);
+  });
+}
 
 void CKJSocket::ToHogaView(std::unique_ptr<Packet> packet) {
   if (hogaView_ != nullptr) hogaView_->PushPacket(std::move(packet));
@@ -118,7 +129,7 @@ void CKJSocket::Route(std::unique_ptr<Packet> packet) {
         const std::u16string_view stock = packet->ViewValue(tag::STKCD);
         // With no stock in the book there is nothing to copy for.
         if (!stock.empty() && stock == hogaView_->GetCurrentCode()) {
-          hogaView_->PushPacket(std::make_unique<Packet>(std::u16string_view(packet->GetText())));
+          hogaView_->PushPacket(manager_.Recycler().MakeCopy(packet->GetText()));
         }
       }
       break;

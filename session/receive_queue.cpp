@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "session/packet_recycler.h"
+
 namespace yul {
 
 namespace {
@@ -227,6 +229,11 @@ std::size_t CMyQueue::PushAndCutWith(const char* bytes, std::size_t count, EachF
 
 std::size_t CMyQueue::PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out) {
   return PushAndCut(bytes, count, [&out](std::string_view b) { out.push_back(std::make_unique<Packet>(b.data(), b.size())); });
+}
+
+std::size_t CMyQueue::PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out,
+                                   PacketRecycler& recycler) {
+  return PushAndCut(bytes, count, [&](std::string_view b) { out.push_back(recycler.Make(b.data(), b.size())); });
 }
 
 void CMyQueue::Clear() {
