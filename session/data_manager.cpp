@@ -163,6 +163,20 @@ void CDataManager::PushReceived(std::unique_ptr<Packet> packet) {
   recvQueue_.Push(Waiting{std::move(packet), generation_.load(), bytes});
 }
 
+void CDataManager::PushReceived(std::vector<std::unique_ptr<Packet>>& packets) {
+  std::erase(packets, nullptr);
+  std::size_t total = 0;
+  for (const auto& p : packets) total += ReceiveBudget::BytesOf(*p);
+  budget_.Charge(total);
+  waiting_.fetch_add(packets.size());
+  const std::uint64_t generation = generation_.load();
+  recvQueue_.PushEach(packets.size(), [&](std::size_t i) {
+    const std::size_t bytes = ReceiveBudget::BytesOf(*packets[i]);
+    return Waiting{std::move(packets[i]), generation, bytes};
+  });
+  packets.clear();
+}
+
 void CDataManager::ClearRecvQueue() {
   // First the generation, then the queue under its own lock: whatever was
   // pushed before this call is either freed here or, already taken by the

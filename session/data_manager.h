@@ -117,6 +117,10 @@ class CDataManager {
   // Any thread (the socket's routing): queues a received packet for the
   // worker, charging it to Budget() until the worker takes it.
   void PushReceived(std::unique_ptr<Packet> packet);
+  // The same for a batch (what one read brought), oldest first, under one
+  // lock of the queue and with one wake of the worker; `packets` is left
+  // empty.
+  void PushReceived(std::vector<std::unique_ptr<Packet>>& packets);
   // On each connect: frees every packet waiting in the receive queue. It
   // never waits for the dispatcher: the connection's generation goes up, and
   // the worker drops the packets of an older one that it has already taken

@@ -11,16 +11,19 @@
 namespace yul {
 
 namespace {
+// `upper` in any letter case.
+bool SameIgnoringCase(std::u16string_view text, std::u16string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c) != upper[i]) return false;
+  }
+  return true;
+}
+
 bool IsBookKind(std::u16string_view res) {
-  auto upper = [](std::u16string_view s) {
-    std::u16string out(s);
-    for (char16_t& c : out) {
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    }
-    return out;
-  };
-  const std::u16string u = upper(res);
-  return u == res::HOGA || u == res::JHO || u == res::UHO || u == res::YK;
+  return SameIgnoringCase(res, res::HOGA) || SameIgnoringCase(res, res::JHO) || SameIgnoringCase(res, res::UHO) ||
+         SameIgnoringCase(res, res::YK);
 }
 }  // namespace
 
@@ -75,12 +78,15 @@ void CKJSocket::OnReceive() {
     queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_, manager_.Recycler());
     for (auto& packet : ready_) Route(std::move(packet));
     ready_.clear();
-    if (!socket_.IsReadingPaused() && manager_.Budget().HoldBack()) socket_.PauseReading(true);
   } catch (const std::exception&) {
     // Out of memory while routing: what was routed stays, the rest is dropped.
     ready_.clear();
     queue_.Clear();
   }
+  // The data manager's packets of this read go over together: one lock, one
+  // wake of its worker.
+  manager_.PushReceived(toManager_);
+  if (!socket_.IsReadingPaused() && manager_.Budget().HoldBack()) socket_.PauseReading(true);
 }
 
 void CKJSocket::OnSend(int error) {
@@ -137,7 +143,7 @@ void CKJSocket::Route(std::unique_ptr<Packet> packet) {
     default:
       break;
   }
-  manager_.PushReceived(std::move(packet));
+  toManager_.push_back(std::move(packet));
 }
 
 }  // namespace yul

@@ -89,6 +89,7 @@ class CKJSocket final : private TcpSocket::Events, private ReceiveBudget::IListe
   char chunk_[kChunkSize];
   CMyQueue queue_;
   std::vector<std::unique_ptr<Packet>> ready_;  // cut from one read, routed in order
+  std::vector<std::unique_ptr<Packet>> toManager_;  // routed there from one read
   IHogaViewLink* hogaView_ = nullptr;
   // Tasks queued on the loop for this socket run only while it lives.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
