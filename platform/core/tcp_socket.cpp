@@ -57,8 +57,7 @@ bool TcpSocket::Connect(const std::string& host, std::uint16_t port) {
     // Even a connection made at once is reported from the loop, after
     // Connect has returned, like every other outcome.
     state_ = State::kConnecting;
-    watch_ = loop_.WatchFd(fd_, FdEvents::kWrite,
-                           [this](bool readable, bool writable, bool error) { OnReady(readable, writable, error); });
+    UpdateWatch();
     return true;
   }
   const int error = errno;
@@ -83,6 +82,9 @@ void TcpSocket::OnReady(bool readable, bool writable, bool error) {
       if (alive.expired()) return;  // closed or destroyed by the owner
     }
   }
+  // While reading is paused a hang-up or error waits too: the bytes that
+  // came before it are read first, once reading resumes.
+  if (readPaused_) return;
   if (readable) {
     eof_ = false;
     readError_ = 0;
@@ -186,6 +188,12 @@ long TcpSocket::Receive(void* buffer, std::size_t size) {
 
 void TcpSocket::Close() { Shut(); }
 
+void TcpSocket::PauseReading(bool paused) {
+  if (readPaused_ == paused) return;
+  readPaused_ = paused;
+  UpdateWatch();
+}
+
 void TcpSocket::FailLater(bool duringConnect, int error) {
   token_ = std::make_shared<int>(0);
   std::weak_ptr<int> alive = token_;
@@ -210,6 +218,7 @@ void TcpSocket::Shut() {
     fd_ = -1;
   }
   state_ = State::kClosed;
+  readPaused_ = false;
   pending_.clear();
   pendingStart_ = 0;
   eof_ = false;
@@ -218,11 +227,24 @@ void TcpSocket::Shut() {
 }
 
 void TcpSocket::UpdateWatch() {
-  if (watch_ == 0) return;
-  if (state_ == State::kConnecting) {
-    loop_.ModifyFd(watch_, FdEvents::kWrite);
+  if (fd_ < 0 || state_ == State::kClosed) return;
+  int events = static_cast<int>(FdEvents::kWrite);
+  if (state_ == State::kConnected) {
+    events = (readPaused_ ? 0 : static_cast<int>(FdEvents::kRead)) |
+             (PendingBytes() > 0 ? static_cast<int>(FdEvents::kWrite) : 0);
+  }
+  if (events == 0) {
+    // Not even a hang-up is watched: it would end the connection with bytes
+    // still unread in the kernel.
+    if (watch_ != 0) loop_.UnwatchFd(watch_);
+    watch_ = 0;
+    return;
+  }
+  if (watch_ == 0) {
+    watch_ = loop_.WatchFd(fd_, static_cast<FdEvents>(events),
+                           [this](bool readable, bool writable, bool error) { OnReady(readable, writable, error); });
   } else {
-    loop_.ModifyFd(watch_, PendingBytes() > 0 ? FdEvents::kReadWrite : FdEvents::kRead);
+    loop_.ModifyFd(watch_, static_cast<FdEvents>(events));
   }
 }
 

@@ -6,7 +6,7 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif] [--push-after-scan]
-        [--misbehave MODE] [--misbehave-on 1,3] [--updates SCENARIO.json]
+        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--updates SCENARIO.json]
         [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
@@ -15,8 +15,9 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, refuse; they apply to the connections numbered in
---misbehave-on, default the first).
+garbage, huge, stall, refuse, flood; they apply to the connections numbered
+in --misbehave-on, default the first; --flood-count is the number of packets
+of a flood).
 
 Web server: a ThreadingHTTPServer with a route table. Other modules of this
 folder plug their pages in through a function register(site, config):
@@ -74,6 +75,7 @@ def parse_args(argv):
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -94,7 +96,7 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan)
+                               push_after_scan=args.push_after_scan, flood_count=args.flood_count)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
