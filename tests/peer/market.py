@@ -111,12 +111,15 @@ class Stock:
         return "|".join(str(f) for f in fields)
 
     def book_line(self, hhmmss, rng):
-        step = self.step()
+        # Each level one tick from the one before it, the tick taken at that
+        # price, so a book that crosses 10,000 stays on the exchange's grid.
         fields = ["%06d" % hhmmss]
         tot_ask = tot_bid = 0
+        ask = bid = self.price
         for k in range(10):
-            ask = self.price + step * (k + 1)
-            bid = self.price - step * k
+            ask += tick_size(ask, self.market, self.etf)
+            if k > 0 and bid > 0:
+                bid -= tick_size(bid, self.market, self.etf)
             askq = rng.randrange(100, 20000)
             bidq = rng.randrange(100, 20000) if bid > 0 else 0
             tot_ask += askq
@@ -224,10 +227,15 @@ class Market:
     # --- the selected stock ---
 
     def history_lines(self, stock, rng):
-        step = stock.step()
+        # 30 levels either side of the price, stepped like the book line.
+        prices = {0: stock.price}
+        for k in range(1, 31):
+            prices[k] = prices[k - 1] + tick_size(prices[k - 1], stock.market, stock.etf)
+            below = prices[-(k - 1)]
+            prices[-k] = below - tick_size(below, stock.market, stock.etf) if below > 0 else 0
         lines = []
         for k in range(-30, 31):
-            price = stock.price + k * step
+            price = prices[k]
             if price <= 0:
                 continue
             t = "%s09%02d%02d" % (self.date, rng.randrange(0, 60), rng.randrange(0, 60))
@@ -236,6 +244,12 @@ class Market:
             else:
                 lines.append("%s|%d|0|%d" % (t, price, rng.randrange(100, 30000)))
         return "\n".join(lines)
+
+    def snapshot_values(self, stock, hhmmss, rng):
+        """The values of the 3003 snapshot of `stock` at `hhmmss`, in order."""
+        trades = "\n".join(stock.quote_line(hhmmss, rng.randrange(1, 300), rng.choice("+-")) for _ in range(20))
+        return [("SHCODE", stock.code), ("CPKT", stock.quote_line(hhmmss)), ("HMAP", self.history_lines(stock, rng)),
+                ("HPKT", stock.book_line(hhmmss, rng)), ("CMAP", trades)]
 
     def chart_lines(self, stock, period, count):
         rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))

@@ -1,0 +1,111 @@
+// The order-book picture of the peer fixture's book: the whole picture and
+// one row through the memory context over its device rectangle, each
+// against blitting a 580 x 756 bitmap in the same run.
+// Needs a display: run under xvfb-run.
+#include <cstdio>
+#include <cstdlib>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/init.h>
+
+#include "bench/bench_ratio.h"
+#include "market/hoga_painter.h"
+#include "market/model/hoga_book.h"
+#include "market/model/hoga_layout.h"
+#include "market_model/book_fixture.h"
+#include "platform/ui/toolkit_setup.h"
+#include "session/cpkt.h"
+#include "session/protocol.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+struct Fixture {
+  yul::HogaPaintState state;
+  wxBitmap target{580, 756, 24};
+  wxBitmap picture{580, 756, 24};
+};
+
+Fixture& Get() {
+  static Fixture f = [] {
+    Fixture x;
+    const yul::test::BookFixture book = yul::test::LoadBookFixture();
+    yul::HogaBook b;
+    b.SetMaster(&book.master);
+    yul::CPKT quote;
+    quote.code = book.snapshot.GetValue(yul::tag::SHCODE);
+    quote.ParseLine(book.snapshot.ViewValue(yul::tag::CPKT), u'|', nullptr);
+    b.ApplySnapshot(book.snapshot, quote);
+    for (std::size_t i = 0; i < book.pushes.size() / 2; ++i) b.ApplyPush(book.pushes[i], quote);
+    b.CopyTo(x.state);
+    x.state.SetQuote(quote);
+    x.state.SetMaster(&book.master);
+    x.state.m_code = quote.code;
+    x.state.m_basePrice = book.master.GetIntValue(yul::tag::KPRC);
+    x.state.m_today = book.today;
+    wxMemoryDC dc(x.picture);
+    yul::PaintHogaPicture(dc, yul::HogaMapping::Identity(), x.state, wxRect(0, 0, 580, 756));
+    return x;
+  }();
+  return f;
+}
+
+void BM_BlitBaseline(benchmark::State& state) {
+  Fixture& f = Get();
+  wxMemoryDC target(f.target);
+  wxMemoryDC source(f.picture);
+  for (auto _ : state) {
+    target.Blit(0, 0, 580, 756, &source, 0, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_WholePicture(benchmark::State& state) {
+  Fixture& f = Get();
+  wxMemoryDC target(f.target);
+  for (auto _ : state) {
+    yul::PaintHogaPicture(target, yul::HogaMapping::Identity(), f.state, wxRect(0, 0, 580, 756));
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_OneRow(benchmark::State& state) {
+  Fixture& f = Get();
+  wxMemoryDC target(f.target);
+  const yul::Rect r = yul::HogaMapping::Identity().ToDeviceOutward(yul::hoga_layout::BidRowRect(7));
+  const wxRect row(r.left, r.top, r.Width(), r.Height());
+  for (auto _ : state) {
+    yul::PaintHogaPicture(target, yul::HogaMapping::Identity(), f.state, row);
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_BlitBaseline);
+BENCHMARK(BM_WholePicture);
+BENCHMARK(BM_OneRow);
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("hoga_paint_bench: needs a display; run it under xvfb-run\n");
+    return 0;
+  }
+  yul::PrepareToolkit();
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  const int rc = yul::bench::RunWithRatios(
+      argc, argv,
+      {{"order book: whole picture vs blit 580 x 756", "BM_WholePicture", "BM_BlitBaseline", 150.0, false},
+       {"order book: one row via memory DC vs blit 580 x 756", "BM_OneRow", "BM_BlitBaseline", 3.0, false}});
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}
