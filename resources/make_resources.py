@@ -200,6 +200,10 @@ IMAGES = [
 import login_images  # noqa: E402
 IMAGES += login_images.images(Canvas)
 
+# The stock tile's badges too.
+import tile_badges  # noqa: E402
+IMAGES += tile_badges.images(Canvas)
+
 
 # --- C++ output ------------------------------------------------------------
 

@@ -8,7 +8,8 @@ memo), then sends the encoded stock master (3002) and the business dates
 (3012). It answers scan requests (3014, each search kind) with one result
 packet per stock and the end marker, stock selections (3003) with the
 snapshot, chart requests (3011) with encoded candles, and streams real-time
-pushes (2002) at a chosen rate.
+pushes (2002; kind "ymd" sends 3024 heat updates, DATA lines code|YUL_YMD)
+at a chosen rate.
 
 Misbehaviour, on chosen connections (numbered from 1):
   close-mid-packet   after the login answers, half a packet, then the close
@@ -38,7 +39,7 @@ import market as market_mod
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "refuse", "flood")
 FLOOD_DATA_CHARS = 80000
-PUSH_KINDS = ("cprc", "hoga", "jisu", "jif")
+PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd")
 SEOUL = 9 * 3600
 
 
@@ -75,8 +76,9 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, flood_count=1000):
+                 push_after_scan=False, flood_count=1000, daily_lines=50):
         self.seed = seed
+        self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
         self.date = date
         self.push_rate = push_rate  # pushes per second; < 0: as fast as possible
@@ -212,13 +214,17 @@ class Session:
     def result_packet(self, s, kind, stamp=None):
         mk = self.market
         capture = market_mod.align(s.base + s.step() * self.rng.randrange(-5, 6), s.market, s.etf)
+        if s.code in mk.near_capture:
+            capture = s.price
         stamp = stamp or self.stamp()
+        soc = self.rng.randrange(0, 3)
+        btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
         return packet(
             kind, ("SHCODE", s.code), ("HNAME", s.name), ("MARKET", s.market),
             ("CPKT", s.quote_line(self.hhmmss())), ("DT", stamp), ("PRC", capture),
             ("YUL_YMD", mk.heat(s)), ("REGDT", stamp[:8]), ("ST_YMD", mk.business_dates[5]),
-            ("ED_YMD", mk.business_dates[0]), ("SOC", self.rng.randrange(0, 3)), ("DAY50", mk.daily_lines(s)),
-            ("BTOT", self.rng.randrange(1000, 900000)), ("STOT", self.rng.randrange(1000, 900000)))
+            ("ED_YMD", mk.business_dates[0]), ("SOC", soc), ("DAY50", mk.daily_lines(s, self.opts.daily_lines)),
+            ("BTOT", btot), ("STOT", stot))
 
     def answer_scan(self, text):
         kind = int_value(text, "IDX")
@@ -297,14 +303,19 @@ class Session:
             return packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))
         if kind == "jif":
             return packet(2002, ("RES", "JIF"), ("DATA", "1|21"))
+        if kind == "ymd":
+            pool = self.last_scan or mk.stocks
+            lines = ["%s|%s" % (s.code, mk.heat(s, self.rng)) for s in self.rng.sample(pool, min(3, len(pool)))]
+            return packet(3024, ("DATA", "\n".join(lines)))
         pool = self.last_scan if self.last_scan and self.rng.random() < 0.7 else mk.stocks
         if self.selected is not None and self.rng.random() < 0.2:
             s = self.selected
         else:
             s = self.rng.choice(pool)
         vol = mk.move(s)
-        return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", s.quote_line(t, vol, self.rng.choice("+-"))),
-                      ("BTOT", self.rng.randrange(1000, 900000)), ("STOT", self.rng.randrange(1000, 900000)))
+        line = s.quote_line(t, vol, self.rng.choice("+-"))
+        btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
+        return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", line), ("BTOT", btot), ("STOT", stot))
 
     def push_loop(self):
         limit = self.opts.push_count

@@ -162,6 +162,11 @@ class Market:
         self.business_dates = weekdays_before(date, 60)
         self.indices = {"001": 2650.00, "101": 850.00}
         self.push_rng = random.Random("push:%s" % seed)
+        # Stocks whose scan results carry the tiles' badges: a capture price at
+        # the current price (임박) and asks above twice the bids (뮤켄).
+        picks = random.Random("badges:%s" % seed)
+        self.near_capture = {s.code for s in self.stocks if picks.random() < 0.25}
+        self.ask_heavy = {s.code for s in self.stocks if picks.random() < 0.25}
 
     # --- what the login reply carries ---
 
@@ -208,7 +213,10 @@ class Market:
         return rng.sample(pool, min(len(pool), rng.randrange(15, 40)))
 
     def daily_lines(self, stock, count=50):
+        """Up to 60 days (the business dates known); now and then a day
+        without trades, sent with open, high, low and volume 0."""
         rng = random.Random("daily:%s:%s" % (self.seed, stock.code))
+        quiet = random.Random("quiet:%s:%s" % (self.seed, stock.code))
         close = stock.base
         lines = []
         for d in self.business_dates[:count]:
@@ -216,13 +224,23 @@ class Market:
             o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
             h = max(o, close) + step * rng.randrange(0, 4)
             lo = max(step, min(o, close) - step * rng.randrange(0, 4))
-            lines.append("%s|%d|%d|%d|%d|%d" % (d, o, h, lo, close, rng.randrange(10000, 3000000)))
+            vol = rng.randrange(10000, 3000000)
+            if quiet.random() < 0.08:
+                o = h = lo = vol = 0
+            lines.append("%s|%d|%d|%d|%d|%d" % (d, o, h, lo, close, vol))
             close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
         return "\n".join(lines)
 
-    def heat(self, stock):
-        rng = random.Random("heat:%s:%s" % (self.seed, stock.code))
-        return ",".join(str(rng.randrange(0, 5)) for _ in range(20))
+    def heat(self, stock, rng=None):
+        """Ten heat values, the first for the rightmost cell; some below 0
+        and above 255, which the tile holds to its opacity range."""
+        rng = rng or random.Random("heat:%s:%s" % (self.seed, stock.code))
+        return ",".join(str(rng.randrange(-40, 300)) for _ in range(10))
+
+    def totals(self, stock, btot, stot):
+        """The book totals a packet carries: asks above twice the bids for
+        the ask-heavy stocks."""
+        return (btot, btot * 2 + 1 + stot % 1000) if stock.code in self.ask_heavy else (btot, stot)
 
     # --- the selected stock ---
 

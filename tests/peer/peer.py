@@ -5,7 +5,8 @@ tests, the benchmarks and scripts/run.
 
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
-        [--push-count N] [--push-kinds cprc,hoga,jisu,jif] [--push-after-scan]
+        [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
+        [--daily-lines 50]
         [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--updates SCENARIO.json]
         [--exit-on-eof] [--verbose]
 
@@ -73,6 +74,7 @@ def parse_args(argv):
     p.add_argument("--push-count", type=int, default=0, help="stop pushing after this many (0: never)")
     p.add_argument("--push-kinds", default=",".join(data_server.PUSH_KINDS))
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
+    p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
@@ -86,6 +88,8 @@ def parse_args(argv):
     if not kinds or any(k not in data_server.PUSH_KINDS for k in kinds):
         p.error("--push-kinds takes some of %s" % ",".join(data_server.PUSH_KINDS))
     args.push_kinds = kinds
+    if not 0 <= args.daily_lines <= 60:
+        p.error("--daily-lines takes 0 to 60")
     args.push_rate = -1.0 if args.push_rate == "max" else float(args.push_rate)
     args.misbehave_on = [int(x) for x in args.misbehave_on.split(",") if x.strip()]
     return args
@@ -96,7 +100,8 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan, flood_count=args.flood_count)
+                               push_after_scan=args.push_after_scan, flood_count=args.flood_count,
+                               daily_lines=args.daily_lines)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

@@ -242,6 +242,21 @@ TEST_F(KJDataTest, BadgeChecks) {
   r.quote->totalAsk = 2100000000;
   EXPECT_FALSE(r.IsAskHeavy());
 
+  // The edges: exactly 1 % is near, 1.01 % is not; more than twice the bids
+  // is heavy, exactly twice is not.
+  r.quote->valid = 1;
+  r.quote->price = 1010;
+  r.capturePrice = 1000;
+  EXPECT_TRUE(r.IsNearCapture());
+  r.quote->price = 10101;
+  r.capturePrice = 10000;
+  EXPECT_FALSE(r.IsNearCapture());
+  r.quote->totalBid = 100;
+  r.quote->totalAsk = 201;
+  EXPECT_TRUE(r.IsAskHeavy());
+  r.quote->totalAsk = 200;
+  EXPECT_FALSE(r.IsAskHeavy());
+
   CKJData bare(Packet(u"<PKT><SHCODE>1</SHCODE></PKT>"), context);
   EXPECT_FALSE(bare.IsNearCapture());
   EXPECT_FALSE(bare.IsAskHeavy());

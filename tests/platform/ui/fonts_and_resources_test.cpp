@@ -58,6 +58,8 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_CAPTION_MINIMISE, 17, 32},
                {res::IDB_CAPTION_RESTORE, 17, 32},
                {res::IDB_COMBO_ARROW, 18, 18},
+               {res::IDB_TILE_NEAR, 28, 17},
+               {res::IDB_TILE_ASK_HEAVY, 28, 17},
                {res::IDC_SPLIT_NS, 32, 32}};
   for (const auto& c : cases) {
     const wxBitmap b = LoadResourceBitmap(c.id);

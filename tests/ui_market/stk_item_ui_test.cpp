@@ -1,0 +1,266 @@
+#include "market/stk_item.h"
+
+#include <wx/dcmemory.h>
+
+#include "market/model/tile_chart_plan.h"
+#include "platform/ui/fonts.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "ui_market/tile_fixture.h"
+
+namespace yul::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// 20 days whose second oldest is a doji after a falling day; the capture
+// and alarm prices sit above every candle, so their labels cover none.
+ResultSpec Spec(std::u16string code = u"005930") {
+  std::vector<Day> days = Days(20);
+  days[18].close = days[18].open;
+  ResultSpec s;
+  s.code = std::move(code);
+  s.day50 = DailyLines(days);
+  s.capture = 10380;
+  s.price = 10370;  // within 1 % of the capture price
+  s.totalBid = 1000;
+  s.totalAsk = 2500;  // more than twice the bids
+  s.yulYmd = u"10,255,300,-5";
+  return s;
+}
+
+class TileUiTest : public TileFixture {
+ protected:
+  CSTKItem* MakeTile(const wxPoint& at, CKJData* record) {
+    auto* tile = new CSTKItem;
+    tile->Create(frame, wxID_ANY, wxRect(at, wxSize(160, 185)), *loop, *dm, *reader);
+    tile->SetStock(record);
+    PumpUntil([&] { return tile->IsShownOnScreen() && tile->PaintedCopy().bound == (record != nullptr); });
+    PumpFor(100ms);
+    return tile;
+  }
+  static wxColour At(const wxImage& screen, const CSTKItem& tile, int x, int y) {
+    return WindowPixel(screen, tile, wxPoint(x, y));
+  }
+  // The first column from x0 with a pixel of text in the rows of the name line.
+  static int FirstInk(const wxImage& screen, const CSTKItem& tile, int x0) {
+    for (int x = x0; x < 150; ++x) {
+      for (int y = 131; y < 145; ++y) {
+        const wxColour c = At(screen, tile, x, y);
+        if (c.Red() < 140 && c.Green() < 140 && c.Blue() < 140) return x;
+      }
+    }
+    return -1;
+  }
+  // The centre of a candle's body, counted from the left.
+  static wxPoint BodyCentre(const CSTKItem& tile, std::size_t k) {
+    const TileChartPlan plan = PlanTileChart(tile.Geometry(), tile.PaintedCopy());
+    const PixelRect& b = plan.candles.at(k).body;
+    return wxPoint(b.left + 1, (b.top + b.bottom) / 2);
+  }
+};
+
+TEST_F(TileUiTest, ABoundTileShowsItsChartBadgesQuoteAndHeat) {
+  CKJData* record = AddRecord(Spec());
+  {
+    CMyLock lock(dm->DispatchMutex());
+    record->alarmPrice2 = 10350;
+  }
+  ResultSpec plain = Spec(u"000660");
+  plain.capture = 0;
+  plain.totalAsk = 1000;
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), record);
+  CSTKItem* other = MakeTile(wxPoint(200, 10), AddRecord(plain));
+  const wxImage screen = GrabScreen();
+
+  const TileChartPlan plan = PlanTileChart(tile->Geometry(), tile->PaintedCopy());
+  ASSERT_EQ(plan.candles.size(), 20u);
+  // The oldest falls (blue), the doji after it is one blue row, then a rise.
+  const wxColour up(231, 17, 14), down(30, 40, 235);
+  EXPECT_EQ(Describe(At(screen, *tile, plan.candles[0].body.left + 1, plan.candles[0].body.top + 1)), Describe(down));
+  ASSERT_EQ(plan.candles[1].body.Height(), 1);
+  EXPECT_EQ(Describe(At(screen, *tile, plan.candles[1].body.left, plan.candles[1].body.top)), Describe(down));
+  EXPECT_EQ(Describe(At(screen, *tile, plan.candles[1].body.left, plan.candles[1].body.top + 1)), Describe(*wxWHITE));
+  EXPECT_EQ(Describe(At(screen, *tile, plan.candles[3].body.left + 1, plan.candles[3].body.top + 1)), Describe(up));
+  const PixelRect& bar = plan.candles[2].volume;
+  EXPECT_EQ(Describe(At(screen, *tile, bar.left + 1, bar.bottom - 1)),
+            Describe(plan.candles[2].volumeTone == CandleTone::kUp ? up : down));
+  // The frames: black edges on white.
+  EXPECT_EQ(Describe(At(screen, *tile, 0, 50)), Describe(*wxBLACK));
+  EXPECT_EQ(Describe(At(screen, *tile, 2, 50)), Describe(*wxWHITE));
+
+  // Price labels: the alarm label (orange) over the capture label (crimson).
+  ASSERT_EQ(plan.priceLines.size(), 2u);
+  wxBitmap scratch(10, 10);
+  wxMemoryDC dc(scratch);
+  dc.SetFont(FontLabel());
+  const wxSize text = dc.GetTextExtent("10,380");
+  const int x = 4 + text.x;  // the label's last column, right of the text
+  const int yc = plan.priceLines[0].y, ya = plan.priceLines[1].y;
+  ASSERT_LT(yc, ya);  // the capture price is the higher
+  const wxColour crimson(203, 23, 67), orange(241, 100, 21);
+  EXPECT_EQ(Describe(At(screen, *tile, x, yc - (text.y - 4) / 2)), Describe(crimson));  // above the alarm label
+  EXPECT_EQ(Describe(At(screen, *tile, x, ya)), Describe(orange));                        // where both lie
+  EXPECT_EQ(Describe(At(screen, *tile, x, ya + text.y - 5)), Describe(orange));
+
+  // Heat: 10, 255, 300 and -5 from the right; the rest white.
+  const wxColour faint = At(screen, *tile, 143, 178);
+  EXPECT_EQ(faint.Red(), 255);
+  EXPECT_NEAR(faint.Green(), 245, 2);
+  EXPECT_NEAR(faint.Blue(), 245, 2);
+  EXPECT_EQ(Describe(At(screen, *tile, 128, 178)), Describe(wxColour(255, 0, 0)));
+  EXPECT_EQ(Describe(At(screen, *tile, 113, 178)), Describe(wxColour(255, 0, 0)));
+  EXPECT_EQ(Describe(At(screen, *tile, 98, 178)), Describe(*wxWHITE));
+  EXPECT_EQ(Describe(At(screen, *tile, 8, 178)), Describe(*wxWHITE));
+  EXPECT_EQ(Describe(At(screen, *tile, 151, 178)), Describe(wxColour(218, 218, 218)));
+  EXPECT_EQ(tile->HeatValues()[2], 300);
+
+  // Both badges, 임박 first, and the name 58 pixels further right than on a
+  // tile without badges.
+  EXPECT_EQ(Describe(At(screen, *tile, 3, 130)), Describe(wxColour(214, 24, 32)));
+  EXPECT_EQ(Describe(At(screen, *tile, 32, 130)), Describe(wxColour(120, 44, 168)));
+  EXPECT_EQ(Describe(At(screen, *other, 3, 130)), Describe(wxColour(218, 218, 218)));
+  const int plainInk = FirstInk(screen, *other, 0);
+  ASSERT_GE(plainInk, 1);
+  EXPECT_EQ(FirstInk(screen, *tile, 58), plainInk + 58);
+  // The quote line in red (sign 2).
+  bool red = false;
+  for (int qx = 1; qx < 60 && !red; ++qx) {
+    for (int qy = 148; qy < 162 && !red; ++qy) {
+      const wxColour c = At(screen, *tile, qx, qy);
+      red = c.Red() > 150 && c.Green() < 90 && c.Blue() < 90;
+    }
+  }
+  EXPECT_TRUE(red);
+  SaveScreenshot(*tile, "stk_item.png");
+}
+
+TEST_F(TileUiTest, RestingOverACandleShowsItsPopupAndLeavingHidesTheHover) {
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
+  ASSERT_TRUE(Activate());
+  const wxPoint p = BodyCentre(*tile, 3);
+  user.MoveTo(*tile, p);
+  ASSERT_TRUE(PumpUntil([&] { return tile->OhlcPopup().IsShown(); }, 2s));
+  EXPECT_EQ(tile->OhlcPopup().GetScreenPosition(), tile->ClientToScreen(p) + wxPoint(5, 5));
+  EXPECT_EQ(tile->OhlcPopup().GetSize(), wxSize(150, 90));
+  EXPECT_EQ(tile->OhlcPopup().GetText().rfind(u"날짜 : 2024/01/15\n시가 : ", 0), 0u);
+  EXPECT_TRUE(tile->Crosshair().IsShown());
+  EXPECT_EQ(tile->Crosshair().GetPosition().y, p.y);
+  ASSERT_TRUE(tile->PriceLabel().IsShown());
+  EXPECT_EQ(tile->PriceLabel().GetText(), tile->PriceAtY(p.x, p.y));
+  EXPECT_EQ(tile->PriceLabel().GetPosition(), wxPoint(4, p.y));
+  EXPECT_EQ(tile->PriceLabel().GetSize(), wxSize(static_cast<int>(tile->PriceLabel().GetText().size() + 1) * 6, 15));
+
+  // A move leaves the popup where it was until the pointer rests again.
+  const wxPoint before = tile->OhlcPopup().GetScreenPosition();
+  const wxPoint q = BodyCentre(*tile, 0);
+  user.MoveTo(*tile, q);
+  EXPECT_EQ(tile->OhlcPopup().GetScreenPosition(), before);
+  EXPECT_TRUE(PumpUntil([&] { return tile->OhlcPopup().GetScreenPosition() == tile->ClientToScreen(q) + wxPoint(5, 5); },
+                        2s));
+  EXPECT_EQ(tile->OhlcPopup().GetText().rfind(u"날짜 : 2024/01/12\n", 0), 0u);
+
+  // Out of the price area: all three go at the next tick.
+  user.MoveTo(*tile, wxPoint(80, 150));
+  EXPECT_TRUE(PumpUntil([&] {
+    return !tile->OhlcPopup().IsShown() && !tile->Crosshair().IsShown() && !tile->PriceLabel().IsShown();
+  }, 500ms));
+
+  // A hidden tile does nothing, even with the pointer where it was.
+  user.MoveTo(*tile, p);
+  ASSERT_TRUE(PumpUntil([&] { return tile->OhlcPopup().IsShown(); }, 2s));
+  tile->Hide();
+  PumpFor(350ms);
+  EXPECT_FALSE(tile->OhlcPopup().IsShown());
+  EXPECT_FALSE(tile->Crosshair().IsShown());
+  EXPECT_FALSE(tile->PriceLabel().IsShown());
+  EXPECT_FALSE(tile->IsPointerInside());
+}
+
+TEST_F(TileUiTest, TheHeatValueShowsAfterASecondAtRest) {
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
+  ASSERT_TRUE(Activate());
+  user.MoveTo(*tile, wxPoint(125, 178));  // the second cell from the right
+  PumpFor(500ms);
+  EXPECT_FALSE(tile->HeatTip().IsShown());
+  ASSERT_TRUE(PumpUntil([&] { return tile->HeatTip().IsShown(); }, 2s));
+  EXPECT_EQ(tile->HeatTip().GetText(), u"255");
+  user.MoveTo(*tile, wxPoint(20, 178));  // a white cell: its value is 0
+  EXPECT_TRUE(PumpUntil([&] { return tile->HeatTip().GetText() == u"0"; }, 2s));
+  user.MoveTo(*tile, wxPoint(80, 60));
+  EXPECT_TRUE(PumpUntil([&] { return !tile->HeatTip().IsShown(); }, 500ms));
+}
+
+TEST_F(TileUiTest, APressSelectsTheStockThroughTheTopBar) {
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
+  CSTKItem* unknown = MakeTile(wxPoint(200, 10), AddRecord(Spec(u"999999"), false));
+  ASSERT_TRUE(Activate());
+  user.Click(*tile, wxPoint(80, 150));
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Count(UM_SELECT_STOCK) == 1; }, 2s));
+  {
+    auto lock = recorder.Lock();
+    const auto& got = recorder.got.back();
+    ASSERT_NE(got.packet, nullptr);
+    EXPECT_EQ(got.packet->GetValue(tag::SHCODE), u"005930");
+    EXPECT_EQ(got.wParam, reinterpret_cast<std::uintptr_t>(got.packet));
+    EXPECT_EQ(got.lParam, 0);
+  }
+  // In the price area the crosshair lies under the pointer (right of the
+  // price label): a press there selects too.
+  const wxPoint p = BodyCentre(*tile, 10);
+  user.MoveTo(*tile, p);
+  ASSERT_TRUE(PumpUntil([&] { return tile->Crosshair().IsShown(); }, 2s));
+  user.Click(*tile, p);
+  EXPECT_TRUE(PumpUntil([&] { return recorder.Count(UM_SELECT_STOCK) == 2; }, 2s));
+
+  // A code the master lacks posts nothing.
+  user.Click(*unknown, wxPoint(80, 150));
+  PumpFor(200ms);
+  EXPECT_EQ(recorder.Count(UM_SELECT_STOCK), 2u);
+  // Nor does an unbound tile.
+  unknown->SetStock(nullptr);
+  tile->SetStock(nullptr);
+  user.Click(*tile, wxPoint(80, 150));
+  PumpFor(200ms);
+  EXPECT_EQ(recorder.Count(UM_SELECT_STOCK), 2u);
+}
+
+TEST_F(TileUiTest, PushesRepaintOnlyWhenThePriceChanged) {
+  CKJData* record = AddRecord(Spec());
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), record);
+  const auto push = [&](std::int32_t price) {
+    QuoteFields q;
+    q.price = price;
+    Packet p(2002);
+    p.AddValue(u"RES", u"CPRC");
+    p.AddValue(u"STKCD", u"005930");
+    p.AddValue(u"DATA", q.Line());
+    p.AddValue(u"BTOT", u"1000");
+    p.AddValue(u"STOT", u"2500");
+    CMyLock lock(dm->DispatchMutex());
+    record->UpdateQuote(p, RecordContext{nullptr, 20240131, 0});
+  };
+  push(10300);
+  loop->Post(tile->Handle(), WindowMessage(UM_PACKET_EVENT, gbn::kRealTime, 0));
+  ASSERT_TRUE(PumpUntil([&] { return tile->PaintedCopy().quote.price == 10300; }, 2s));
+  // The same price again: priceChanged is 0 and nothing is repainted.
+  push(10300);
+  {
+    CMyLock lock(dm->DispatchMutex());
+    record->quote->price = 10310;  // written behind the tile's back
+  }
+  tile->OnQuotePush();
+  PumpFor(200ms);
+  EXPECT_EQ(tile->PaintedCopy().quote.price, 10300);
+
+  // A new heat list repaints the strip.
+  {
+    CMyLock lock(dm->DispatchMutex());
+    record->SetYulYmd(u"0,0,0,0,0,0,0,0,0,77");
+  }
+  loop->Post(tile->Handle(), WindowMessage(UM_PACKET_EVENT, gbn::kYulYmdUpdate, 0));
+  EXPECT_TRUE(PumpUntil([&] { return tile->HeatValues()[9] == 77; }, 2s));
+}
+
+}  // namespace
+}  // namespace yul::test
