@@ -116,6 +116,7 @@ CListCtrlEx::Align CListCtrlEx::GetColumnAlign(int column) const {
 int CListCtrlEx::InsertItem(int row, std::u16string_view text) {
   const int index = m_model.InsertItem(row, std::u16string(text));
   UpdateScrollbars();
+  if (IsFrozen()) return index;  // thawing repaints
   // The rows from here down have moved.
   const wxSize client = GetClientSize();
   const wxRect from = GetItemRect(std::max(index, m_nTopRow));
@@ -204,6 +205,7 @@ int CListCtrlEx::HitTestColumn(const wxPoint& point) const {
 }
 
 void CListCtrlEx::RefreshItem(int row) {
+  if (IsFrozen()) return;
   const wxRect r = GetItemRect(row);
   if (r.GetBottom() < RowsTop() || r.y >= GetClientSize().y) return;
   RefreshRect(wxRect(0, r.y, GetClientSize().x, r.height), false);
@@ -218,7 +220,7 @@ void CListCtrlEx::SetRowHeight(int height) {
 // --- scrolling -----------------------------------------------------------------
 
 void CListCtrlEx::UpdateScrollbars() {
-  if (GetHandle() == nullptr) return;
+  if (GetHandle() == nullptr || IsFrozen()) return;
   // The view is clamped only to the content here: GTK reports passing client
   // sizes while it shows or hides the bars, and the user's scrolling clamps
   // to the page itself (ScrollTo).
@@ -233,6 +235,12 @@ void CListCtrlEx::UpdateScrollbars() {
   m_scroll = state;
   SetScrollbar(wxVERTICAL, m_nTopRow, state.page, state.rows);
   SetScrollbar(wxHORIZONTAL, m_nScrollX, state.width, state.totalWidth);
+}
+
+void CListCtrlEx::DoThaw() {
+  wxWindow::DoThaw();
+  UpdateScrollbars();
+  Refresh(false);
 }
 
 void CListCtrlEx::ScrollTo(int topRow, int scrollX) {

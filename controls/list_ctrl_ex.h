@@ -141,6 +141,9 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   // with an ellipsis when it does not fit; `padding` pixels off each side.
   void DrawCellText(wxDC& dc, int row, int column, const wxRect& cell, int padding);
   int RowsTop() const { return HasHeader() ? kHeaderHeight : 0; }
+  // While frozen (Freeze, a fill of many rows) the scroll bars are left
+  // alone; thawing sets them once and repaints.
+  void DoThaw() override;
 
  private:
   void OnPaint(wxPaintEvent&);

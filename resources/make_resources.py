@@ -161,6 +161,28 @@ def combo_arrow():
     return c
 
 
+# --- stock search button --------------------------------------------------
+
+def search_button():
+    """338: 18 x 36, the search button of the stock search boxes: a magnifying
+    glass, the normal image above the hovered one."""
+    c = Canvas(18, 36, (255, 255, 255))
+    for oy, face, edge, glass in ((0, (236, 236, 236), (176, 176, 176), (70, 70, 70)),
+                                  (18, (214, 230, 248), (51, 153, 255), (20, 70, 150))):
+        c.rect(1, oy + 1, 17, oy + 17, face)
+        c.frame(1, oy + 1, 17, oy + 17, edge)
+        # the lens: a ring of radius 3.5 around (7.5, 7.5)
+        for y in range(18):
+            for x in range(18):
+                d = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+                if 2.6 <= d <= 4.0:
+                    c.set(x, oy + y, glass)
+        # the handle, two pixels thick, towards the bottom right
+        for i in range(4):
+            c.rect(10 + i, oy + 10 + i, 12 + i, oy + 12 + i, glass)
+    return c
+
+
 # --- cursor ----------------------------------------------------------------
 
 def split_cursor():
@@ -193,6 +215,7 @@ IMAGES = [
     (326, 'caption_minimise', minimise_button, None),
     (327, 'caption_restore', restore_button, None),
     (337, 'combo_arrow', combo_arrow, None),
+    (338, 'search_button', search_button, None),
     (343, 'cursor_split_ns', split_cursor, (15, 15)),
 ]
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/text_number.h"
+#include "session/ascii_case.h"
 #include "session/alm_prc_data.h"
 #include "session/cpkt.h"
 #include "session/data_manager.h"
@@ -15,17 +16,6 @@
 namespace yul {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - u'a' + u'A');
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - u'a' + u'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::u16string_view Field(const std::vector<std::u16string_view>& fields, std::size_t i) {
   return FieldAt(fields, i);

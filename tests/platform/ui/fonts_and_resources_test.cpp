@@ -60,6 +60,7 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_COMBO_ARROW, 18, 18},
                {res::IDB_TILE_NEAR, 28, 17},
                {res::IDB_TILE_ASK_HEAVY, 28, 17},
+               {res::IDB_SEARCH_BUTTON, 18, 36},
                {res::IDC_SPLIT_NS, 32, 32}};
   for (const auto& c : cases) {
     const wxBitmap b = LoadResourceBitmap(c.id);

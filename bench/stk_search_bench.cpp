@@ -1,0 +1,131 @@
+// One key release in a stock search box whose text is empty, so that it
+// lists the whole stock list of 3000 entries: the walk under the dispatch
+// mutex, the 3000 rows of the popup's list and the popup shown, against
+// copying the 3000 names out of the same entries in the same run.
+// Needs a display: run under xvfb-run.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "bench/bench_ratio.h"
+#include "market/stk_list_wnd.h"
+#include "market/stk_wnd.h"
+#include "platform/ui/toolkit_setup.h"
+#include "platform/ui/wx_event_loop.h"
+#include "resources/resource_ids.h"
+#include "session/data_manager.h"
+#include "session/protocol.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+constexpr int kStocks = 3000;
+const char16_t* const kStems[] = {u"삼성", u"현대", u"KODEX ", u"SK", u"대한", u"한국", u"LG", u"에코"};
+
+std::u16string Digits(int n, std::size_t width) {
+  std::string s = std::to_string(n);
+  if (s.size() < width) s.insert(0, width - s.size(), '0');
+  return std::u16string(s.begin(), s.end());
+}
+
+struct Fixture {
+  yul::test::TempDir dir;
+  std::unique_ptr<yul::CDataManager> dm;
+  std::unique_ptr<yul::WxEventLoop> loop;
+  wxFrame* frame = nullptr;
+  yul::CStkWnd* box = nullptr;
+};
+
+void Build(Fixture& x) {
+  x.dm = std::make_unique<yul::CDataManager>(x.dir.path());
+  x.dm->ClearFirstLogin();  // filed in name order, as after the login reply
+  {
+    yul::CMyLock lock(x.dm->DispatchMutex());
+    for (int i = 0; i < kStocks; ++i) {
+      const std::u16string code = Digits(i * 7 + 100, 6);
+      std::u16string text = u"<PKT><GBN>3002</GBN><SHCODE>" + code + u"</SHCODE><HNAME>" +
+                            kStems[i % std::size(kStems)] + Digits(i, 4) +
+                            u"</HNAME><MARKET>1</MARKET><ETFGUBUN>0</ETFGUBUN><KPRC>51200</KPRC></PKT>";
+      auto& slot = x.dm->StockMasterLocked()[code];
+      slot = std::make_unique<yul::Packet>(std::u16string_view(text));
+      x.dm->InsertStockSorted(*slot);
+    }
+  }
+  x.loop = std::make_unique<yul::WxEventLoop>();
+  x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(400, 300));
+  x.box = new yul::CStkWnd;
+  x.box->CreateBox(wxRect(10, 10, 140, 22), x.frame, 1, yul::res::IDB_SEARCH_BUTTON, yul::res::IDB_COMBO_ARROW,
+                   *x.loop, *x.dm, yul::kNoWindow);
+  x.box->BindLists(true, false);
+  x.frame->Show();
+  for (int i = 0; i < 50 && !x.box->IsShownOnScreen(); ++i) wxTheApp->Yield(true);
+}
+
+Fixture& Get() {
+  static Fixture f;
+  static const bool built = (Build(f), true);
+  (void)built;
+  return f;
+}
+
+void BM_CopyNames(benchmark::State& state) {
+  Fixture& f = Get();
+  for (auto _ : state) {
+    std::vector<std::u16string> names;
+    names.reserve(kStocks);
+    yul::CMyLock lock(f.dm->DispatchMutex());
+    for (const yul::Packet* p : f.dm->StockNamesLocked()) names.push_back(p->GetValue(yul::tag::HNAME));
+    benchmark::DoNotOptimize(names.data());
+  }
+}
+
+void BM_KeyReleaseListsAll(benchmark::State& state) {
+  Fixture& f = Get();
+  yul::CStkEdit& edit = f.box->Edit();
+  for (auto _ : state) {
+    wxKeyEvent release(wxEVT_KEY_UP);
+    release.m_keyCode = WXK_BACK;
+    release.SetEventObject(&edit);
+    edit.GetEventHandler()->ProcessEvent(release);
+  }
+  if (f.box->Popup().List().GetItemCount() != kStocks || !f.box->Popup().IsShown())
+    state.SkipWithError("the popup does not list every stock");
+}
+
+BENCHMARK(BM_CopyNames);
+BENCHMARK(BM_KeyReleaseListsAll);
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("stk_search_bench: needs a display; run it under xvfb-run\n");
+    return 0;
+  }
+  yul::PrepareToolkit();
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  const int rc = yul::bench::RunWithRatios(
+      argc, argv, {{"key release listing 3000 stocks vs copying the names", "BM_KeyReleaseListsAll", "BM_CopyNames", 10.0, false}});
+  Fixture& f = Get();
+  f.box->Detach();
+  f.frame->Destroy();
+  wxTheApp->ProcessIdle();
+  f.loop.reset();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}

@@ -1,0 +1,7 @@
+#include "platform/ui/input_mode.h"
+
+namespace yul {
+
+void SwitchToHangulInput(wxWindow& /*window*/) {}
+
+}  // namespace yul
