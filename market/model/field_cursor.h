@@ -27,13 +27,6 @@ class FieldCursor {
     return field;
   }
 
-  // Skips `count` fields.
-  void Skip(int count) {
-    for (int i = 0; i < count && !done_; ++i) Next();
-  }
-
-  bool AtEnd() const { return done_; }
-
  private:
   std::u16string_view rest_;
   char16_t sep_;

@@ -109,16 +109,16 @@ TEST(MarketGalleryTest, TheFixturesBookShowsAndTheScreenshotIsKept) {
   const HogaMapping half = gallery->small->Mapping();
   EXPECT_EQ(Describe(WindowPixel(screen, *gallery->small, {5, half.ToDeviceY(542)})), Describe(wxColour(127, 127, 127)));
   const HogaMapping replay = gallery->replay->Mapping();
-  EXPECT_EQ(Describe(WindowPixel(screen, *gallery->replay, replay.ToDevice(HogaPoint{345, 189}) == HogaPoint{172, 94} ? wxPoint(172, 94) : wxPoint(-1, -1))),
-            Describe(wxColour(248, 248, 248)));
-  // A push repaints only what it changed, and the picture then matches.
-  const BookFixture again = LoadBookFixture();
-  const HogaChanges changes = gallery->book.ApplyPush(again.pushes[f.pushes.size() / 2], gallery->quote);
+  const HogaPoint open = replay.ToDevice({345, 189});  // the day's open on its grey row
+  EXPECT_EQ(Describe(WindowPixel(screen, *gallery->replay, {open.x, open.y})), Describe(wxColour(248, 248, 248)));
+  // The next push goes the owners' way: changes refreshed, then painted.
+  const HogaChanges changes = gallery->book.ApplyPush(f.pushes[f.pushes.size() / 2], gallery->quote);
   gallery->book.CopyTo(gallery->live->state);
   gallery->live->state.SetQuote(gallery->quote);
   RefreshHogaChanges(*gallery->live, gallery->live->Mapping(), changes);
   PumpFor(std::chrono::milliseconds(200));
   EXPECT_TRUE(changes.Footer());
+  EXPECT_EQ(Describe(WindowPixel(GrabScreen(), *gallery->live, {5, 726})), Describe(wxColour(218, 218, 218)));
 
   const std::string path = SaveScreenshot(*gallery, "market_gallery.png");
   EXPECT_TRUE(wxFileExists(path)) << path;
