@@ -66,6 +66,13 @@ CSTKItem* CKJTile::GetTile() {
   return tile;
 }
 
+CSTKItem* CKJTile::FindShownTile(WindowHandle handle) const {
+  if (handle == kNoWindow) return nullptr;
+  auto it = std::find_if(m_shownTiles.begin(), m_shownTiles.end(),
+                         [handle](const CSTKItem* t) { return t->Handle() == handle; });
+  return it == m_shownTiles.end() ? nullptr : *it;
+}
+
 void CKJTile::HideAll() {
   for (CSTKItem* tile : m_shownTiles) {
     tile->Hide();

@@ -50,6 +50,9 @@ class CKJTile : public wxWindow {
   // Sorts the shown tiles by the sort key and places them.
   bool Layout() override;
 
+  // The shown tile of a handle (a TileQuoteNotice names one), or null.
+  CSTKItem* FindShownTile(WindowHandle handle) const;
+
   const std::vector<CSTKItem*>& ShownTiles() const { return m_shownTiles; }
   const std::vector<CSTKItem*>& SpareTiles() const { return m_spareTiles; }
   WxPaneScroller& Scroller() { return *m_scroller; }

@@ -87,9 +87,10 @@ TEST_F(TileBoardUiTest, AResultRebindsThePoolAndASmallerOneKeepsTheRestSpare) {
     EXPECT_EQ(t->GetPosition(), wxPoint(places.positions[i].x, places.positions[i].y)) << i;
     EXPECT_EQ(t->GetSize(), wxSize(160, 185));
     EXPECT_TRUE(t->IsShown());
-    // Each record names the tile that shows it.
+    // Each record names the tile that shows it, and the board finds it.
     CMyLock lock(dm->DispatchMutex());
     EXPECT_EQ(t->GetRecord()->tile.load(), t->Handle());
+    EXPECT_EQ(board->FindShownTile(t->Handle()), t);
   }
   EXPECT_EQ(board->LayoutHeight(), places.layoutHeight);
   SaveScreenshot(*board, "tile_board.png");
@@ -105,6 +106,7 @@ TEST_F(TileBoardUiTest, AResultRebindsThePoolAndASmallerOneKeepsTheRestSpare) {
   for (CSTKItem* t : board->SpareTiles()) {
     EXPECT_FALSE(t->IsShown());
     EXPECT_EQ(t->GetRecord(), nullptr);
+    EXPECT_EQ(board->FindShownTile(t->Handle()), nullptr);
   }
 }
 
