@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/pen.h>
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/resource_images.h"
@@ -23,6 +24,7 @@ bool CBitButton::Create(const wxString& caption, long /*style*/, const wxRect& r
   Bind(wxEVT_MOTION, &CBitButton::OnEnter, this);
   Bind(wxEVT_LEAVE_WINDOW, &CBitButton::OnLeave, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CBitButton::OnCaptureLost, this);
+  Bind(wxEVT_SHOW, &CBitButton::OnShow, this);
   SetHandCursor(m_bHandCursor);
   return true;
 }
@@ -88,6 +90,10 @@ void CBitButton::OnPaint(wxPaintEvent&) {
     dc.DrawRectangle(0, m_nHeight, client.x, client.y - m_nHeight);
   }
   if (!m_bitmap.IsOk() || m_nWidth <= 0 || m_nHeight <= 0) return;
+  // A button moved from under the pointer (the caption buttons when the
+  // frame is maximised or restored) gets no leave event: the pointer is
+  // looked at instead.
+  if (m_bHovered && !GetScreenRect().Contains(wxGetMousePosition())) m_bHovered = false;
   wxMemoryDC source(m_bitmap);
   dc.Blit(0, 0, m_nWidth, m_nHeight, &source, 0, BitButtonLogic::SourceRow(m_bHoverImage, m_bHovered, m_nHeight));
 }
@@ -127,6 +133,11 @@ void CBitButton::OnEnter(wxMouseEvent& event) {
     m_bHovered = true;
     Refresh(false);
   }
+  event.Skip();
+}
+
+void CBitButton::OnShow(wxShowEvent& event) {
+  if (!event.IsShown()) m_bHovered = false;  // a hidden button is under no pointer
   event.Skip();
 }
 

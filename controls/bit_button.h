@@ -50,6 +50,7 @@ class CBitButton : public wxControl {
   void OnLeftUp(wxMouseEvent&);
   void OnEnter(wxMouseEvent&);
   void OnLeave(wxMouseEvent&);
+  void OnShow(wxShowEvent&);
   void OnCaptureLost(wxMouseCaptureLostEvent&);
   void Shift(int by);
 

@@ -2,6 +2,7 @@
 
 #include <wx/brush.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/pen.h>
 
 namespace yul {
@@ -65,6 +66,20 @@ BorderHit CBorderlessFrame::HitTest(const wxPoint& p) const {
   return HitTestBorder(p.x, p.y, size.x, size.y);
 }
 
+void CBorderlessFrame::ShowMaximised(bool maximise) {
+  if (maximise == m_bMaximised) return;
+  if (maximise) {
+    // Where the window really is: under a reparenting window manager its
+    // own idea of its position can lag behind.
+    m_rcRestore = wxRect(ClientToScreen(wxPoint(0, 0)), GetSize());
+    m_bMaximised = true;
+    SetSize(wxDisplay(this).GetClientArea());
+  } else {
+    m_bMaximised = false;
+    SetSize(m_rcRestore);
+  }
+}
+
 void CBorderlessFrame::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   // Only the rim shows: the content covers the rest.
@@ -98,12 +113,12 @@ void CBorderlessFrame::OnMotion(wxMouseEvent& event) {
     return;
   }
   // A maximised or minimised window is not resized from its rim.
-  const BorderHit hit = IsMaximized() || IsIconized() ? BorderHit::kClient : HitTest(event.GetPosition());
+  const BorderHit hit = IsFrameMaximised() || IsIconized() ? BorderHit::kClient : HitTest(event.GetPosition());
   ShowCursorFor(hit);
 }
 
 void CBorderlessFrame::OnLeftDown(wxMouseEvent& event) {
-  if (IsMaximized() || IsIconized()) return;
+  if (IsFrameMaximised() || IsIconized()) return;
   const BorderHit hit = HitTest(event.GetPosition());
   if (!IsEdge(hit)) return;
   m_sizing = hit;

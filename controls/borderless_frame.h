@@ -24,6 +24,13 @@ class CBorderlessFrame : public wxFrame {
   wxRect ContentRect() const;
   BorderHit HitTest(const wxPoint& clientPoint) const;
 
+  // A frame without window-manager decorations is not maximised by the
+  // window manager (and IsMaximized() stays false): it places itself over
+  // its display's work area, and back where it was, and keeps that state
+  // itself. The rim, the caption bar's drag and its buttons all read it.
+  void ShowMaximised(bool maximise);
+  bool IsFrameMaximised() const { return m_bMaximised || IsMaximized(); }
+
  protected:
   // Places the derived frame's children inside `content` (on every size change).
   virtual void LayoutContent(const wxRect& content) = 0;
@@ -41,6 +48,8 @@ class CBorderlessFrame : public wxFrame {
   BorderHit m_sizing = BorderHit::kNowhere;  // the edge being dragged
   wxPoint m_sizeStart;                        // the pointer on the screen then
   FrameRect m_rectStart;                      // the window then
+  bool m_bMaximised = false;                  // placed over the work area
+  wxRect m_rcRestore;                         // where it was before
 };
 
 }  // namespace yul

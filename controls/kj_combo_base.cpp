@@ -13,9 +13,10 @@
 
 namespace yul {
 
-// The opened list: a window of its own under the box. It holds the pointer
-// while it is open, so a click anywhere else closes it; the keys stay with
-// the box.
+// The opened list: a window of its own under the box, as many whole rows
+// high as fit, with a vertical scroll bar while more items exist than rows.
+// It holds the pointer while it is open, so a click anywhere else closes it;
+// the keys stay with the box.
 class CKJComboBase::DropList : public wxPopupWindow {
  public:
   explicit DropList(CKJComboBase* owner) : m_owner(owner) {
@@ -24,6 +25,7 @@ class CKJComboBase::DropList : public wxPopupWindow {
     Bind(wxEVT_PAINT, &DropList::OnPaint, this);
     Bind(wxEVT_MOTION, &DropList::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &DropList::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &DropList::OnLeftDown, this);
     Bind(wxEVT_LEFT_UP, &DropList::OnLeftUp, this);
     Bind(wxEVT_MOUSEWHEEL, &DropList::OnWheel, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &DropList::OnCaptureLost, this);
@@ -31,11 +33,12 @@ class CKJComboBase::DropList : public wxPopupWindow {
 
   void Open() {
     const int itemHeight = m_owner->GetItemHeight();
-    const int height = ComboListHeight(m_owner->m_nDropHeight, m_owner->GetCount(), itemHeight);
+    m_rows = ComboListRows(m_owner->m_nDropHeight, m_owner->GetCount(), itemHeight);
     const wxPoint at = m_owner->ClientToScreen(wxPoint(0, m_owner->GetClientSize().y));
-    SetSize(at.x, at.y, m_owner->GetSize().x, height);
+    SetSize(at.x, at.y, m_owner->GetSize().x, m_rows * itemHeight + 2);
     m_highlight = m_owner->m_nCurSel;
     m_top = 0;
+    m_dragging = false;
     EnsureVisible(m_highlight);
     Show();
     Raise();
@@ -44,6 +47,7 @@ class CKJComboBase::DropList : public wxPopupWindow {
   }
 
   void Close() {
+    m_dragging = false;
     if (HasCapture()) ReleaseMouse();
     if (IsShown()) Hide();
   }
@@ -54,20 +58,38 @@ class CKJComboBase::DropList : public wxPopupWindow {
     EnsureVisible(index);
     Refresh(false);
   }
-  int PageItems() const { return std::max(1, (GetClientSize().y - 2) / m_owner->GetItemHeight()); }
+  int PageItems() const { return m_rows; }
+  int TopIndex() const { return m_top; }
+  bool HasScrollBar() const { return m_owner->GetCount() > m_rows; }
+  // The scroll bar's rectangle inside the list's frame (empty without one).
+  wxRect ScrollBarRect() const {
+    if (!HasScrollBar()) return wxRect();
+    const wxSize size = GetClientSize();
+    return wxRect(size.x - 1 - kComboScrollBarWidth, 1, kComboScrollBarWidth, size.y - 2);
+  }
 
  private:
+  ComboScrollBar Bar() const {
+    return ComboScrollBar::Make(ScrollBarRect().height, kComboScrollBarWidth, m_owner->GetCount(), m_rows, m_top);
+  }
+
+  void ScrollTo(int top) {
+    const int clamped = std::clamp(top, 0, std::max(0, m_owner->GetCount() - m_rows));
+    if (clamped == m_top) return;
+    m_top = clamped;
+    Refresh(false);
+  }
+
   void EnsureVisible(int index) {
     if (index < 0) return;
-    const int page = PageItems();
     if (index < m_top) m_top = index;
-    if (index >= m_top + page) m_top = index - page + 1;
+    if (index >= m_top + m_rows) m_top = index - m_rows + 1;
   }
 
   int ItemAt(const wxPoint& p) const {
-    if (!wxRect(GetClientSize()).Contains(p)) return -1;
+    if (!wxRect(GetClientSize()).Contains(p) || ScrollBarRect().Contains(p)) return -1;
     const int index = m_top + (p.y - 1) / m_owner->GetItemHeight();
-    return index >= 0 && index < m_owner->GetCount() ? index : -1;
+    return index >= 0 && index < m_owner->GetCount() && index < m_top + m_rows ? index : -1;
   }
 
   void OnPaint(wxPaintEvent&) {
@@ -79,54 +101,105 @@ class CKJComboBase::DropList : public wxPopupWindow {
     dc.DrawRectangle(client);
     dc.SetFont(m_owner->GetFont());
     const int itemHeight = m_owner->GetItemHeight();
-    wxDCClipper clip(dc, client.Deflate(1, 1));
-    for (int i = m_top, y = 1; i < m_owner->GetCount() && y < client.height - 1; ++i, y += itemHeight) {
-      const wxRect row(1, y, client.width - 2, itemHeight);
-      if (i == m_highlight) {
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(wxBrush(wxColour(51, 153, 255)));
-        dc.DrawRectangle(row);
-        dc.SetTextForeground(*wxWHITE);
-      } else {
-        dc.SetTextForeground(*wxBLACK);
+    const wxRect bar = ScrollBarRect();
+    const int rowWidth = client.width - 2 - bar.width;
+    {
+      wxDCClipper clip(dc, wxRect(1, 1, rowWidth, client.height - 2));
+      for (int i = m_top, y = 1; i < m_owner->GetCount() && i < m_top + m_rows; ++i, y += itemHeight) {
+        const wxRect row(1, y, rowWidth, itemHeight);
+        if (i == m_highlight) {
+          dc.SetPen(*wxTRANSPARENT_PEN);
+          dc.SetBrush(wxBrush(wxColour(51, 153, 255)));
+          dc.DrawRectangle(row);
+          dc.SetTextForeground(*wxWHITE);
+        } else {
+          dc.SetTextForeground(*wxBLACK);
+        }
+        dc.DrawLabel(m_owner->m_items[i], row.Deflate(3, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
       }
-      dc.DrawLabel(m_owner->m_items[i], row.Deflate(3, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    }
+    if (!bar.IsEmpty()) PaintScrollBar(dc, bar);
+  }
+
+  // The track in light grey, the thumb darker, an arrow box at each end.
+  void PaintScrollBar(wxDC& dc, const wxRect& bar) {
+    const ComboScrollBar b = Bar();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(240, 240, 240)));
+    dc.DrawRectangle(bar);
+    dc.SetBrush(wxBrush(wxColour(192, 192, 192)));
+    dc.DrawRectangle(bar.x + 2, bar.y + b.thumbTop, bar.width - 4, b.thumbHeight);
+    dc.SetBrush(wxBrush(wxColour(96, 96, 96)));
+    const int cx = bar.x + bar.width / 2;
+    for (int i = 0; i < 4; ++i) {
+      const int upY = bar.y + b.arrow / 2 - 2 + i;
+      const int downY = bar.y + bar.height - b.arrow / 2 + 1 - i;
+      dc.DrawRectangle(cx - i, upY, 2 * i + 1, 1);
+      dc.DrawRectangle(cx - i, downY, 2 * i + 1, 1);
     }
   }
 
   void OnMotion(wxMouseEvent& event) {
+    if (m_dragging) {
+      ScrollTo(Bar().TopForThumbAt(event.GetPosition().y - ScrollBarRect().y - m_dragOffset));
+      return;
+    }
     const int index = ItemAt(event.GetPosition());
     if (index >= 0 && index != m_highlight) SetHighlight(index);
   }
 
   void OnLeftDown(wxMouseEvent& event) {
-    if (!wxRect(GetClientSize()).Contains(event.GetPosition())) {
+    const wxPoint p = event.GetPosition();
+    if (!wxRect(GetClientSize()).Contains(p)) {
       m_owner->ShowDropDown(false);  // a click anywhere else closes the list
       return;
     }
     m_pressedInside = true;
+    const wxRect bar = ScrollBarRect();
+    if (!bar.Contains(p)) return;
+    const ComboScrollBar b = Bar();
+    const int y = p.y - bar.y;
+    switch (b.HitTest(y)) {
+      case ComboScrollBar::Hit::kUp: ScrollTo(m_top - 1); break;
+      case ComboScrollBar::Hit::kDown: ScrollTo(m_top + 1); break;
+      case ComboScrollBar::Hit::kPageUp: ScrollTo(m_top - m_rows); break;
+      case ComboScrollBar::Hit::kPageDown: ScrollTo(m_top + m_rows); break;
+      case ComboScrollBar::Hit::kThumb:
+        m_dragging = true;
+        m_dragOffset = y - b.thumbTop;
+        break;
+    }
   }
 
   void OnLeftUp(wxMouseEvent& event) {
-    // The release of the click that opened the list lands on the box: ignored.
+    if (m_dragging) {
+      m_dragging = false;
+      m_pressedInside = false;
+      return;
+    }
+    // The release of the click that opened the list lands on the box, and a
+    // click on the scroll bar on no row: both ignored.
     const int index = ItemAt(event.GetPosition());
     if (index >= 0) m_owner->ChooseFromList(index);
     m_pressedInside = false;
   }
 
   void OnWheel(wxMouseEvent& event) {
-    const int page = PageItems();
-    const int maxTop = std::max(0, m_owner->GetCount() - page);
-    m_top = std::clamp(m_top - event.GetWheelRotation() / std::max(1, event.GetWheelDelta()), 0, maxTop);
-    Refresh(false);
+    ScrollTo(m_top - event.GetWheelRotation() / std::max(1, event.GetWheelDelta()));
   }
 
-  void OnCaptureLost(wxMouseCaptureLostEvent&) { Hide(); }
+  void OnCaptureLost(wxMouseCaptureLostEvent&) {
+    m_dragging = false;
+    Hide();
+  }
 
   CKJComboBase* m_owner;
   int m_highlight = -1;
   int m_top = 0;
+  int m_rows = 1;
   bool m_pressedInside = false;
+  bool m_dragging = false;  // the thumb is held
+  int m_dragOffset = 0;     // where on the thumb it was taken
 };
 
 CKJComboBase::CKJComboBase() = default;
@@ -208,6 +281,14 @@ wxRect CKJComboBase::GetDroppedControlRect() const {
   return GetDroppedState() ? m_pList->GetScreenRect() : wxRect();
 }
 
+int CKJComboBase::GetTopIndex() const { return GetDroppedState() ? m_pList->TopIndex() : 0; }
+
+wxRect CKJComboBase::GetDroppedScrollBarRect() const {
+  if (!GetDroppedState()) return wxRect();
+  const wxRect bar = m_pList->ScrollBarRect();
+  return bar.IsEmpty() ? bar : wxRect(m_pList->ClientToScreen(bar.GetPosition()), bar.GetSize());
+}
+
 int CKJComboBase::GetItemHeight() const {
   wxClientDC dc(const_cast<CKJComboBase*>(this));
   dc.SetFont(GetFont());
@@ -270,7 +351,7 @@ void CKJComboBase::OnKeyDown(wxKeyEvent& event) {
   if (dropped) {
     m_pList->SetHighlight(ComboKeyTarget(key, m_pList->Highlight(), GetCount(), m_pList->PageItems()));
   } else {
-    const int page = std::max(1, (m_nDropHeight - 2) / GetItemHeight());
+    const int page = ComboListRows(m_nDropHeight, GetCount(), GetItemHeight());
     SelectByUser(ComboKeyTarget(key, m_nCurSel, GetCount(), page));
   }
 }

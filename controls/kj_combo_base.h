@@ -1,7 +1,8 @@
 #pragma once
 // The drop-down list box that CKJCombo and CKJComboBox are: a box showing the
-// selected item and a list that opens under it, as high as the rectangle given
-// at creation (at least 100 pixels). The keys Up, Down, Page Up, Page Down,
+// selected item and a list that opens under it, as many whole rows high as
+// fit in the rectangle given at creation (at least 100 pixels), with a
+// vertical scroll bar while more items exist than rows. The keys Up, Down, Page Up, Page Down,
 // Home and End and typed first letters change the selection; F4 or Alt+Down
 // opens and closes the list; Enter takes the highlighted item, Escape closes.
 // A change by the user sends wxEVT_COMBOBOX (the new index in GetInt) to the
@@ -43,6 +44,11 @@ class CKJComboBase : public wxControl {
   void ShowDropDown(bool show = true);
   // The opened list in screen coordinates (empty while it is closed).
   wxRect GetDroppedControlRect() const;
+  // The first item the opened list shows.
+  int GetTopIndex() const;
+  // The opened list's scroll bar in screen coordinates (empty while the list
+  // is closed or all its items show).
+  wxRect GetDroppedScrollBarRect() const;
   int GetItemHeight() const;
 
  protected:

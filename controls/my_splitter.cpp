@@ -53,13 +53,17 @@ wxRect CMySplitter::GetFirstPaneRect() const { return ToWxRect(FirstPaneRect(m_g
 wxRect CMySplitter::GetSecondPaneRect() const { return ToWxRect(SecondPaneRect(m_geometry, BarInParent())); }
 
 void CMySplitter::PlaceBar(int position) {
+  MoveBar(position);
+  m_dRatio = BarRatio(m_geometry, BarInParent());
+}
+
+void CMySplitter::MoveBar(int position) {
   const int p = ClampBarPosition(m_geometry, position);
   if (m_geometry.vertical) {
     MoveWindowTo(*this, p, m_geometry.limits.top);
   } else {
     MoveWindowTo(*this, m_geometry.limits.left, p);
   }
-  m_dRatio = BarRatio(m_geometry, BarInParent());
 }
 
 void CMySplitter::OnPaint(wxPaintEvent&) {

@@ -32,6 +32,9 @@ class CMySplitter : public wxWindow {
   void SetMinPaneSize(int pixels) { m_geometry.minPane = pixels; }
   // Places the bar at a position (x or y), clamped as a drag would be.
   void PlaceBar(int position);
+  // Places the bar as PlaceBar does but keeps the ratio: owners that lay out
+  // from the ratio place the bar with it, so only a drag changes the ratio.
+  void MoveBar(int position);
 
   // Bar position over the limits' extent; -1 until the bar has been placed.
   double GetRatio() const { return m_dRatio; }

@@ -3,8 +3,8 @@
 #include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/display.h>
 
+#include "controls/borderless_frame.h"
 #include "controls/caption_layout.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/memory_dc.h"
@@ -82,21 +82,21 @@ void CMyTitleBar::OnPaint(wxPaintEvent&) {
 }
 
 void CMyTitleBar::ShowOwnerMaximised(bool maximise) {
-  if (!m_pOwner->HasFlag(wxBORDER_NONE)) {
+  if (auto* frame = dynamic_cast<CBorderlessFrame*>(m_pOwner)) {
+    frame->ShowMaximised(maximise);
+  } else {
     m_pOwner->Maximize(maximise);
-    return;
-  }
-  if (maximise && !m_bPlacedMaximised) {
-    m_rcRestore = m_pOwner->GetRect();
-    m_pOwner->SetSize(wxDisplay(m_pOwner).GetClientArea());
-    m_bPlacedMaximised = true;
-  } else if (!maximise && m_bPlacedMaximised) {
-    m_pOwner->SetSize(m_rcRestore);
-    m_bPlacedMaximised = false;
   }
 }
 
-bool CMyTitleBar::IsOwnerMaximised() const { return m_bPlacedMaximised || m_pOwner->IsMaximized(); }
+bool CMyTitleBar::IsOwnerMaximised() const {
+  if (const auto* frame = dynamic_cast<const CBorderlessFrame*>(m_pOwner)) return frame->IsFrameMaximised();
+  return m_pOwner->IsMaximized();
+}
+
+void CMyTitleBar::SyncMaximiseButton() {
+  if (m_btnMax.GetToggleState() != (IsOwnerMaximised() ? 1 : 0)) m_btnMax.Toggle();
+}
 
 // Dragging the bar moves the frame, as its caption would.
 void CMyTitleBar::OnLeftDown(wxMouseEvent& event) {
@@ -130,8 +130,10 @@ void CMyTitleBar::OnButton(wxCommandEvent& event) {
       break;
     }
     case kMaximiseId:
-      // The toggle state has already flipped: on maximises, off restores.
-      ShowOwnerMaximised(m_btnMax.GetToggleState() == 1);
+      // The toggle state has already flipped (on maximises, off restores);
+      // the owner's own state decides, so the two can never disagree.
+      ShowOwnerMaximised(!IsOwnerMaximised());
+      SyncMaximiseButton();
       break;
     case kMinimiseId:
       m_pOwner->Iconize(true);

@@ -27,9 +27,8 @@ class CMyTitleBar : public wxWindow {
   CBitButton& MaximiseButton() { return m_btnMax; }
   CBitButton& MinimiseButton() { return m_btnMin; }
   void LayoutButtons();
-  // A frame without window-manager decorations (wxBORDER_NONE) gets no
-  // maximising from the window manager: the bar places it over its
-  // display's work area and puts it back on restore.
+  // A borderless frame (CBorderlessFrame) maximises itself and keeps the
+  // state; any other owner asks the window manager.
   void ShowOwnerMaximised(bool maximise);
   bool IsOwnerMaximised() const;
 
@@ -41,6 +40,8 @@ class CMyTitleBar : public wxWindow {
   void OnLeftUp(wxMouseEvent&);
   void OnCaptureLost(wxMouseCaptureLostEvent&);
   void OnButton(wxCommandEvent&);
+  // The maximise button shows restore exactly while the owner is maximised.
+  void SyncMaximiseButton();
 
   CBitButton m_btnClose;
   CBitButton m_btnMax;
@@ -48,8 +49,6 @@ class CMyTitleBar : public wxWindow {
   wxBitmap m_bmpLogo;
   wxTopLevelWindow* m_pOwner = nullptr;
   bool m_bMoving = false;
-  bool m_bPlacedMaximised = false;  // maximised by the bar itself
-  wxRect m_rcRestore;
   wxPoint m_moveStart;   // the pointer on the screen when the drag began
   wxPoint m_ownerStart;  // the frame's position then
 };

@@ -228,11 +228,14 @@ void CTickSeries::UpdateLast(const CPKT& quote, std::int32_t date, std::u16strin
   if (n.date == date) {
     if (hasPrice && LocalHour(serverTime) >= kMarketOpenHour) {
       n.close = quote.price;
-      n.open = quote.open != 0 ? quote.open : n.close;
+      n.open = quote.open;
+      // A lone high or low of 0 beside a real open takes the close too.
       n.high = quote.high != 0 ? quote.high : n.close;
       n.low = quote.low != 0 ? quote.low : n.close;
       n.volume = quote.dayVolume;
     }
+    // No open yet: the day has no trades, so open, high and low all show
+    // the close, whatever the quote said of high and low.
     if (n.open == 0) n.open = n.high = n.low = n.close;
     if (n.high > maxPrice_ || n.low < minPrice_) {
       ClampWindowEnd();

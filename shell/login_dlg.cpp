@@ -10,6 +10,7 @@
 #include "platform/core/adapter_address.h"
 #include "platform/ui/browser.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/gtk_style.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/resource_images.h"
@@ -66,6 +67,7 @@ void CLoginDlg::OnInitDialog() {
   m_editId.Create(this, kIdEdit, ToWxRect(l.idEdit), wxBORDER_NONE);
   m_editPassword.Create(this, kPasswordEdit, ToWxRect(l.passwordEdit), wxBORDER_NONE | wxTE_PASSWORD);
   for (CColorEdit* edit : {&m_editId, &m_editPassword}) {
+    RemoveFocusFrame(*edit);  // no border means none while typing either
     edit->SetFont(m_fontEdit);
     edit->SetColors(kEditBack, kEditText);
     edit->SetSize(ToWxRect(edit == &m_editId ? l.idEdit : l.passwordEdit));

@@ -1,6 +1,8 @@
 #include "shell/main_frame.h"
 
+#include <wx/accel.h>
 #include <wx/display.h>
+#include <wx/icon.h>
 
 #include "chart/chart_view.h"
 #include "controls/caption_layout.h"
@@ -12,7 +14,9 @@
 #include "market/top_bar.h"
 #include "market/yul_view.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/resource_images.h"
 #include "platform/ui/wx_text.h"
+#include "resources/resource_ids.h"
 #include "session/data_manager.h"
 #include "session/kj_socket.h"
 #include "session/window_messages.h"
@@ -56,6 +60,7 @@ bool CMainFrame::Create() {
   m_pTopBar = new CTopBar;
   m_pTopBar->Create(this, kTopBarId, m_loop, *m_app.m_pDataManager, m_app.Decoder());
   if (!CreateClient()) return false;
+  SetIconAndKeys();
 
   Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
   wxEvtHandler::AddFilter(this);
@@ -93,6 +98,45 @@ bool CMainFrame::CreateClient() {
   m_pRight->SetRowInfo(0, 490, 10);
   hoga->SetFocus();
   return true;
+}
+
+// The frame's icon, and its keys: F6 and Shift+F6 move the focus to the
+// next and the previous pane (the framework's other standard keys have no
+// document to act on here).
+void CMainFrame::SetIconAndKeys() {
+  const wxBitmap image = LoadResourceBitmap(res::IDI_MAINFRAME);
+  if (image.IsOk()) {
+    wxIcon icon;
+    icon.CopyFromBitmap(image);
+    SetIcon(icon);
+  }
+  wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F6, kNextPaneCommand},
+                               {wxACCEL_SHIFT, WXK_F6, kPreviousPaneCommand}};
+  SetAcceleratorTable(wxAcceleratorTable(2, keys));
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { MovePaneFocus(+1); }, kNextPaneCommand);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { MovePaneFocus(-1); }, kPreviousPaneCommand);
+}
+
+// The panes in their order: the order book, the ratio pane, the scan
+// results, the chart. From the pane that holds the focus (or from before the
+// first when none does) to the next one that exists, `step` +1 or -1.
+void CMainFrame::MovePaneFocus(int step) {
+  wxWindow* const panes[] = {GetHogaView(), GetRatioView(), GetKJView(), GetChartView()};
+  constexpr int kPanes = 4;
+  int current = -1;
+  for (wxWindow* w = wxWindow::FindFocus(); w != nullptr && current < 0; w = w->GetParent()) {
+    for (int i = 0; i < kPanes; ++i) {
+      if (panes[i] == w) current = i;
+    }
+  }
+  int next = current;
+  for (int tries = 0; tries < kPanes; ++tries) {
+    next = next < 0 ? (step > 0 ? 0 : kPanes - 1) : (next + step + kPanes) % kPanes;
+    if (panes[next] != nullptr && next != current) {
+      panes[next]->SetFocus();
+      return;
+    }
+  }
 }
 
 void CMainFrame::LayoutContent(const wxRect& content) {

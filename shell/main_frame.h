@@ -37,6 +37,8 @@ class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEve
   static constexpr std::uint32_t kTimerWatch = 10003;    // the watchdog
   static constexpr int kCaptionBarId = 100;
   static constexpr int kTopBarId = 101;
+  static constexpr int kNextPaneCommand = 0xE150;      // F6
+  static constexpr int kPreviousPaneCommand = 0xE151;  // Shift+F6
 
   explicit CMainFrame(CYULApp& app);
   ~CMainFrame() override;
@@ -81,6 +83,8 @@ class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEve
 
  private:
   bool CreateClient();
+  void SetIconAndKeys();
+  void MovePaneFocus(int step);
   void OnStartTimer();
   void OnConnectTimer();
   void OnWatchTimer();

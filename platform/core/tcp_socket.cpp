@@ -4,32 +4,60 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace yul {
 
 namespace {
 bool WouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK; }
 
-bool Resolve(const std::string& host, std::uint16_t port, sockaddr_in& out) {
-  std::memset(&out, 0, sizeof out);
-  out.sin_family = AF_INET;
-  out.sin_port = htons(port);
-  if (::inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1) return true;
+std::atomic<int> g_keepIdle{TcpSocket::KeepAlive{}.idleSeconds};
+std::atomic<int> g_keepInterval{TcpSocket::KeepAlive{}.intervalSeconds};
+std::atomic<int> g_keepProbes{TcpSocket::KeepAlive{}.probes};
+std::atomic<TcpSocket::Resolver> g_resolver{nullptr};
+
+void SetIntOption(int fd, int level, int name, int value) {
+  ::setsockopt(fd, level, name, &value, sizeof value);
+}
+}  // namespace
+
+// Shared by the socket and its resolving thread: the thread hands its answer
+// to the loop only while `loop` is set, and Shut clears it under the mutex,
+// so nothing reaches a socket or a loop that has gone.
+struct TcpSocket::Resolution {
+  std::mutex mutex;
+  IEventLoop* loop = nullptr;
+};
+
+void TcpSocket::SetKeepAlive(const KeepAlive& k) {
+  g_keepIdle = k.idleSeconds;
+  g_keepInterval = k.intervalSeconds;
+  g_keepProbes = k.probes;
+}
+
+TcpSocket::KeepAlive TcpSocket::GetKeepAlive() { return {g_keepIdle.load(), g_keepInterval.load(), g_keepProbes.load()}; }
+
+bool TcpSocket::SystemResolve(const std::string& host, std::uint32_t* address) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* list = nullptr;
   if (::getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0 || list == nullptr) return false;
-  out.sin_addr = reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr;
+  *address = reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr.s_addr;
   ::freeaddrinfo(list);
   return true;
 }
-}  // namespace
+
+void TcpSocket::SetResolver(Resolver resolver) { g_resolver = resolver; }
 
 TcpSocket::TcpSocket(IEventLoop& loop, Events& events) : loop_(loop), events_(events) {}
 
@@ -42,13 +70,61 @@ void TcpSocket::SetBufferSizes(int sendBytes, int receiveBytes) {
 
 bool TcpSocket::Connect(const std::string& host, std::uint16_t port) {
   Shut();
-  sockaddr_in addr;
-  if (!Resolve(host, port, addr)) return false;
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
-  if (sendBuf_ > 0) ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &sendBuf_, sizeof sendBuf_);
-  if (recvBuf_ > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &recvBuf_, sizeof recvBuf_);
+  if (sendBuf_ > 0) SetIntOption(fd_, SOL_SOCKET, SO_SNDBUF, sendBuf_);
+  if (recvBuf_ > 0) SetIntOption(fd_, SOL_SOCKET, SO_RCVBUF, recvBuf_);
+  const KeepAlive keep = GetKeepAlive();
+  SetIntOption(fd_, SOL_SOCKET, SO_KEEPALIVE, 1);
+  SetIntOption(fd_, IPPROTO_TCP, TCP_KEEPIDLE, keep.idleSeconds);
+  SetIntOption(fd_, IPPROTO_TCP, TCP_KEEPINTVL, keep.intervalSeconds);
+  SetIntOption(fd_, IPPROTO_TCP, TCP_KEEPCNT, keep.probes);
   token_ = std::make_shared<int>(0);
+  state_ = State::kConnecting;
+
+  in_addr dotted{};
+  if (::inet_pton(AF_INET, host.c_str(), &dotted) == 1) {
+    StartConnect(dotted.s_addr, port);
+    return true;
+  }
+  // A name: resolved on a thread of its own, answered through the loop.
+  resolution_ = std::make_shared<Resolution>();
+  resolution_->loop = &loop_;
+  const Resolver resolve = g_resolver.load() != nullptr ? g_resolver.load() : &TcpSocket::SystemResolve;
+  try {
+    std::thread([resolution = resolution_, alive = std::weak_ptr<int>(token_), this, host, port, resolve] {
+      std::uint32_t address = 0;
+      const bool ok = resolve(host, &address);
+      std::lock_guard lock(resolution->mutex);
+      if (resolution->loop == nullptr) return;  // nobody waits any more
+      resolution->loop->RunOnLoop([alive, this, ok, address, port] {
+        if (alive.expired()) return;  // closed, reconnected or destroyed meanwhile
+        OnResolved(ok, address, port);
+      });
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: an attempt that failed, reported like the others.
+    Shut();
+    FailLater(true, EAGAIN);
+  }
+  return true;
+}
+
+void TcpSocket::OnResolved(bool ok, std::uint32_t address, std::uint16_t port) {
+  resolution_.reset();
+  if (!ok) {
+    Shut();
+    events_.OnConnect(EHOSTUNREACH);
+    return;
+  }
+  StartConnect(address, port);
+}
+
+void TcpSocket::StartConnect(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = address;
   int r;
   do {
     r = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
@@ -58,12 +134,11 @@ bool TcpSocket::Connect(const std::string& host, std::uint16_t port) {
     // Connect has returned, like every other outcome.
     state_ = State::kConnecting;
     UpdateWatch();
-    return true;
+    return;
   }
   const int error = errno;
   Shut();
   FailLater(true, error);
-  return true;
 }
 
 void TcpSocket::OnReady(bool readable, bool writable, bool error) {
@@ -209,6 +284,11 @@ void TcpSocket::FailLater(bool duringConnect, int error) {
 }
 
 void TcpSocket::Shut() {
+  if (resolution_) {
+    std::lock_guard lock(resolution_->mutex);
+    resolution_->loop = nullptr;
+  }
+  resolution_.reset();
   if (watch_ != 0) {
     loop_.UnwatchFd(watch_);
     watch_ = 0;

@@ -10,6 +10,14 @@
 // Every call is made on the loop's thread. After Close or destruction no
 // event of this connection reaches anyone, even when the next socket gets
 // the same descriptor number.
+//
+// A host name is resolved on a thread of its own, so a slow resolver never
+// stops the loop; its answer comes back through the loop and is dropped when
+// the socket was closed, reconnected or destroyed meanwhile.
+//
+// Every connection has TCP keepalive: an idle connection is probed, so a
+// peer that has gone without a word (its machine restarted, the line cut)
+// ends in OnClose instead of looking connected for ever.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +47,24 @@ class TcpSocket {
   // At most this many bytes wait unsent; a Send beyond it is refused whole.
   static constexpr std::size_t kMaxPending = 16u << 20;
 
+  struct KeepAlive {
+    int idleSeconds = 10;     // quiet time before the first probe
+    int intervalSeconds = 5;  // between unanswered probes
+    int probes = 3;           // unanswered probes that end the connection
+  };
+  // The keepalive of every Connect from now on (tests shorten it).
+  static void SetKeepAlive(const KeepAlive& keepAlive);
+  static KeepAlive GetKeepAlive();
+
+  // Resolves a host name to an IPv4 address (network byte order); false when
+  // it does not resolve. Runs on the resolving thread.
+  using Resolver = bool (*)(const std::string& host, std::uint32_t* address);
+  // The system's resolver (getaddrinfo).
+  static bool SystemResolve(const std::string& host, std::uint32_t* address);
+  // Replaces the resolver of every Connect from now on (tests slow it down);
+  // null restores the system's.
+  static void SetResolver(Resolver resolver);
+
   TcpSocket(IEventLoop& loop, Events& events);
   ~TcpSocket();
   TcpSocket(const TcpSocket&) = delete;
@@ -48,8 +74,9 @@ class TcpSocket {
   void SetBufferSizes(int sendBytes, int receiveBytes);
 
   // Closes any open connection, then starts a new one to host (dotted IPv4
-  // or a name) and port. False when no socket could be made or the name does
-  // not resolve; otherwise the outcome arrives in OnConnect.
+  // or a name) and port. False when no socket could be made; otherwise the
+  // outcome arrives in OnConnect (EHOSTUNREACH for a name that does not
+  // resolve).
   bool Connect(const std::string& host, std::uint16_t port);
 
   // Queues all `size` bytes and sends what the kernel takes now. Returns
@@ -78,6 +105,10 @@ class TcpSocket {
  private:
   enum class State { kClosed, kConnecting, kConnected };
 
+  struct Resolution;
+
+  void StartConnect(std::uint32_t address, std::uint16_t port);
+  void OnResolved(bool ok, std::uint32_t address, std::uint16_t port);
   void OnReady(bool readable, bool writable, bool error);
   void FinishConnect();
   bool Flush();  // false: hard error (the socket is closed and OnClose queued)
@@ -101,6 +132,8 @@ class TcpSocket {
   int readError_ = 0;
   // Events queued for later hold a weak reference; Shut drops the strong one.
   std::shared_ptr<int> token_;
+  // The name being resolved; Shut tells its thread that nobody waits.
+  std::shared_ptr<Resolution> resolution_;
 };
 
 }  // namespace yul

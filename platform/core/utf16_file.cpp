@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "platform/core/text.h"
 
@@ -103,6 +104,36 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The file a path names once every symbolic link on its last part is
+// followed (a relative link is read from the link's folder). A dangling link
+// gives its target, which the write then creates. Nothing for a loop of
+// links (40 steps, as the system counts) or a link that cannot be read.
+std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path) {
+  for (int hop = 0; hop <= 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) return std::nullopt;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+// The whole file rewritten where it is: truncated, written and put on disk.
+// Only a regular file that may be written; a failure part way leaves it
+// short, which is why this is the fallback and not the normal path.
+bool WriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
+  // Non-blocking, so a FIFO in the file's place fails instead of waiting.
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::ftruncate(fd.get(), 0) != 0) return false;
+  if (!WriteAll(fd.get(), bytes)) return false;
+  if (::fsync(fd.get()) != 0) return false;
+  return fd.Close();
+}
+
 }  // namespace
 
 std::vector<std::u16string> DecodeTextLines(std::string_view bytes) {
@@ -170,9 +201,14 @@ std::optional<std::vector<std::u16string>> ReadTextLines(const std::filesystem::
   return DecodeTextLines(bytes);
 }
 
-bool WriteUtf16Lines(const std::filesystem::path& file, const std::vector<std::u16string_view>& lines) {
+bool WriteUtf16Lines(const std::filesystem::path& path, const std::vector<std::u16string_view>& lines) {
   static std::atomic<unsigned> counter{0};
   const std::string bytes = EncodeUtf16Lines(lines);
+  // A link is written through: the new file goes beside its target, and the
+  // link stays a link.
+  const std::optional<std::filesystem::path> followed = FollowLinks(path);
+  if (!followed) return false;
+  const std::filesystem::path& file = *followed;
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 
   std::filesystem::path temp;
@@ -181,9 +217,15 @@ bool WriteUtf16Lines(const std::filesystem::path& file, const std::vector<std::u
     temp = file;
     temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (raw < 0 && errno != EEXIST) return false;
+    if (raw < 0 && errno != EEXIST) break;
   }
-  if (raw < 0) return false;
+  if (raw < 0) {
+    // Not allowed to make a file in this folder (a read-only folder): a file
+    // that may itself be written is written in place. Any other failure (a
+    // full disk) leaves the old file alone.
+    if (errno == EACCES || errno == EPERM) return WriteInPlace(file, bytes);
+    return false;
+  }
   Fd fd(raw);
   auto fail = [&temp, &fd] {
     fd.Close();

@@ -12,7 +12,11 @@
 //
 // Writing never leaves a damaged file: the text goes to a temporary file in
 // the same folder, which replaces the old file by rename only once it is
-// complete and on disk; any failure leaves the old file as it was.
+// complete and on disk; any failure leaves the old file as it was. A symbolic
+// link is written through: the temporary file goes beside the link's target,
+// which it replaces, and the link stays. Where the folder allows no new file
+// but the file itself may be written, the file is rewritten in place
+// (truncated, written, synced), as a plain text stream would.
 
 #include <cstddef>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "platform/ui/browser.h"
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "platform/ui/wx_text.h"
@@ -25,6 +26,9 @@ bool IsBrowsableUrl(std::string_view url) {
 
 bool OpenBrowser(std::string_view url) {
   if (!IsBrowsableUrl(url)) return false;
+  // A machine without a browser is not the user's error to read about: the
+  // toolkit's own (English) box stays shut, the caller gets the result.
+  wxLogNull quiet;
   return wxLaunchDefaultBrowser(Utf8ToWx(url));
 }
 

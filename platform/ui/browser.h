@@ -9,6 +9,7 @@ namespace yul {
 // handed to the desktop; anything else is refused (false), so a settings
 // value can never start some other program.
 bool IsBrowsableUrl(std::string_view url);
+// False, silently, when no browser could be started.
 bool OpenBrowser(std::string_view url);
 
 }  // namespace yul

@@ -82,9 +82,51 @@ TEST(ComboLogicTest, DropHeightIsAtLeast100) {
   EXPECT_EQ(ComboDropHeight(20), 100);
   EXPECT_EQ(ComboDropHeight(100), 100);
   EXPECT_EQ(ComboDropHeight(250), 250);
-  EXPECT_EQ(ComboListHeight(100, 20, 16), 100);
+  // Whole rows only: six rows of 16 and the frame, not six and a eighth.
+  EXPECT_EQ(ComboListRows(100, 20, 16), 6);
+  EXPECT_EQ(ComboListHeight(100, 20, 16), 98);
+  EXPECT_EQ(ComboListRows(100, 8, 17), 5);  // the minute list: 5 of 8 rows
+  EXPECT_EQ(ComboListHeight(100, 8, 17), 87);
   EXPECT_EQ(ComboListHeight(100, 3, 16), 50);
   EXPECT_EQ(ComboListHeight(100, 0, 16), 18);
+  EXPECT_EQ(ComboListHeight(20, 5, 30), 32) << "at least one row";
+}
+
+TEST(ComboLogicTest, ScrollBarThumbAndHits) {
+  // The minute list: 8 items, 5 rows, a bar 85 high with 15-pixel arrows.
+  const auto top = ComboScrollBar::Make(85, 15, 8, 5, 0);
+  EXPECT_EQ(top.arrow, 15);
+  EXPECT_EQ(top.maxTop, 3);
+  EXPECT_EQ(top.thumbHeight, 55 * 5 / 8);
+  EXPECT_EQ(top.thumbTop, 15);
+  const auto bottom = ComboScrollBar::Make(85, 15, 8, 5, 3);
+  EXPECT_EQ(bottom.thumbTop + bottom.thumbHeight, 85 - 15) << "the thumb ends at the down arrow";
+  EXPECT_EQ(ComboScrollBar::Make(85, 15, 8, 5, 99).thumbTop, bottom.thumbTop) << "a top past the end is clamped";
+
+  using Hit = ComboScrollBar::Hit;
+  EXPECT_EQ(top.HitTest(0), Hit::kUp);
+  EXPECT_EQ(top.HitTest(14), Hit::kUp);
+  EXPECT_EQ(top.HitTest(15), Hit::kThumb);
+  EXPECT_EQ(top.HitTest(15 + top.thumbHeight), Hit::kPageDown);
+  EXPECT_EQ(top.HitTest(70), Hit::kDown);
+  EXPECT_EQ(bottom.HitTest(20), Hit::kPageUp);
+
+  // Dragging the thumb: its top at each end gives the first and the last
+  // first-shown item; beyond them it stays there.
+  EXPECT_EQ(top.TopForThumbAt(15), 0);
+  EXPECT_EQ(top.TopForThumbAt(bottom.thumbTop), 3);
+  EXPECT_EQ(top.TopForThumbAt(-40), 0);
+  EXPECT_EQ(top.TopForThumbAt(500), 3);
+  for (int t = 0; t <= 3; ++t) EXPECT_EQ(top.TopForThumbAt(ComboScrollBar::Make(85, 15, 8, 5, t).thumbTop), t);
+
+  // Many items: the thumb keeps a size that can be taken.
+  EXPECT_GE(ComboScrollBar::Make(85, 15, 5000, 5, 0).thumbHeight, 8);
+  // A bar lower than two arrows: the arrows share it, no track.
+  const auto tiny = ComboScrollBar::Make(20, 15, 8, 1, 0);
+  EXPECT_EQ(tiny.arrow, 10);
+  EXPECT_EQ(tiny.HitTest(9), Hit::kUp);
+  EXPECT_EQ(tiny.HitTest(10), Hit::kDown);
+  EXPECT_EQ(tiny.TopForThumbAt(5), 0);
 }
 
 TEST(ComboLogicTest, KeysMoveTheSelection) {

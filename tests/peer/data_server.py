@@ -23,6 +23,12 @@ Misbehaviour, on chosen connections (numbered from 1):
                      a packet end (one junk packet; the stream goes on)
   huge               after the login answers, one packet of 17 MiB
   stall              read the opening packet and never answer
+  vanish             read the opening packet, then drop the connection without
+                     a word (no FIN, no RST: TCP repair mode, as a machine
+                     that restarted has forgotten it); only a packet from the
+                     client, a keepalive probe for one, finds out. Needs
+                     CAP_NET_ADMIN; without it the session stalls instead and
+                     its log says "vanished": false
   refuse             answer code 1 with RTN "NO"
   flood              after the login answers, --flood-count stock master
                      packets (3002, each with SEQ 0, 1, ... and about 80 KB of
@@ -43,8 +49,10 @@ import zlib
 import market as market_mod
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
-MODES = ("close-mid-packet", "garbage", "huge", "stall", "refuse", "flood")
+MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood")
+TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 FLOOD_DATA_CHARS = 80000
+CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
 SEOUL = 9 * 3600
 
@@ -82,8 +90,8 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, flood_count=1000, daily_lines=50, odd_books=False,
-                 push_after_select=False):
+                 push_after_scan=False, daily_lines=50, chart_shape="normal", scan_size=0,
+                 flood_count=1000, odd_books=False, push_after_select=False):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -93,11 +101,13 @@ class Options:
         self.push_kinds = tuple(push_kinds)
         self.push_after_scan = push_after_scan  # pushes start once a scan was answered
         self.push_after_select = push_after_select  # ... once a stock's snapshot was sent
+        self.odd_books = odd_books  # some short book lines, some near-limit quantities
+        self.scan_size = scan_size  # > 0: every scan finds this many stocks
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
+        self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
         self.flood_count = flood_count
-        self.odd_books = odd_books  # some short book lines, some near-limit quantities
 
 
 def seoul_now():
@@ -147,6 +157,16 @@ class Session:
                 if raw:
                     yield raw
 
+    def vanish(self):
+        """Forgets the connection without telling the client."""
+        try:
+            self.conn.setsockopt(socket.IPPROTO_TCP, TCP_REPAIR, 1)
+        except OSError:
+            return False
+        self.alive = False
+        self.conn.close()
+        return True
+
     def stamp(self, t=None):
         t = t or seoul_now()
         return "%s%s" % (self.market.date, time.strftime("%H%M%S", t))
@@ -175,7 +195,11 @@ class Session:
             return
         self.log["opening"] = first.decode("utf-8", "replace")
         m = OPENING.match(self.log["opening"])
-        if self.mode == "stall":
+        if self.mode == "vanish":
+            self.log["vanished"] = self.vanish()
+            if self.log["vanished"]:
+                return
+        if self.mode in ("stall", "vanish"):
             for _ in it:
                 pass
             return
@@ -301,7 +325,7 @@ class Session:
         count = max(1, min(int_value(text, "CNT", 400) or 400, 2000))
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
-            ("DATA", encode(self.market.chart_lines(s, period, count))), ("CPKT", s.quote_line(self.hhmmss())))))
+            ("DATA", encode(self.market.chart_lines(s, period, count, self.opts.chart_shape))), ("CPKT", s.quote_line(self.hhmmss())))))
 
     def flood_data(self):
         """Encoded master lines, at least FLOOD_DATA_CHARS long: the same
@@ -421,7 +445,7 @@ class DataServer:
     def __init__(self, opts, port=0):
         self.opts = opts
         date = opts.date or time.strftime("%Y%m%d", seoul_now())
-        self.market = market_mod.Market(opts.seed, opts.stocks, date)
+        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0))
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", port))

@@ -6,10 +6,9 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd,noise] [--push-after-scan]
-        [--push-after-select]
-        [--daily-lines 50] [--odd-books]
-        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--updates SCENARIO.json]
-        [--exit-on-eof] [--verbose]
+        [--push-after-select] [--scan-size N] [--daily-lines 50] [--odd-books]
+        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
+        [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
 stdout:  {"data_port": 40001, "http_port": 40002}
@@ -17,9 +16,11 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, refuse, flood; they apply to the connections numbered
-in --misbehave-on, default the first; --flood-count is the number of packets
-of a flood).
+garbage, huge, stall, vanish, refuse, flood; they apply to the connections
+numbered in --misbehave-on, default the first; --flood-count is the number of
+packets of a flood). The login page names the data server by --login-host:
+the dotted 127.0.0.1, or a host name such as "localhost" that the client has
+to resolve.
 
 Web server: a ThreadingHTTPServer with a route table. Other modules of this
 folder plug their pages in through a function register(site, config):
@@ -29,7 +30,7 @@ folder plug their pages in through a function register(site, config):
              that many bytes of the body, then drop the connection) and .delay
 The modules tried are listed in HTTP_MODULES; a missing one is skipped.
 "updates" gets the scenario of --updates (or {}); every other module gets
-{"data_host": "127.0.0.1", "data_port": <the data server's port>}.
+{"data_host": <--login-host>, "data_port": <the data server's port>}.
 The peer's own page "/_data/log" answers the data server's session log as
 JSON (per connection: the opening packet, the requests, the mode).
 """
@@ -49,7 +50,7 @@ from web_site import Reply, Site, serve  # noqa: E402
 HTTP_MODULES = ("updates", "web_login")
 
 
-def register_modules(site, data_port, updates_scenario):
+def register_modules(site, data_port, updates_scenario, data_host="127.0.0.1"):
     for name in HTTP_MODULES:
         try:
             module = importlib.import_module(name)
@@ -61,7 +62,7 @@ def register_modules(site, data_port, updates_scenario):
         if name == "updates":
             register(site, updates_scenario)
         else:
-            register(site, {"data_host": "127.0.0.1", "data_port": data_port})
+            register(site, {"data_host": data_host, "data_port": data_port})
 
 
 def parse_args(argv):
@@ -77,11 +78,17 @@ def parse_args(argv):
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--push-after-select", action="store_true",
                    help="start pushing once a stock's snapshot was sent")
-    p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
     p.add_argument("--odd-books", action="store_true",
                    help="some book pushes under 20 characters, some with quantities near the 32-bit limit")
+    p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
+    p.add_argument("--scan-size", type=int, default=0,
+                   help="every scan finds this many stocks; the market grows to hold them in each market")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
+                   help="how the login page names the data server")
+    p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
+                   help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
@@ -89,6 +96,8 @@ def parse_args(argv):
     args = p.parse_args(argv)
     if args.date is not None and (len(args.date) != 8 or not args.date.isdigit()):
         p.error("--date takes YYYYMMDD")
+    if args.scan_size < 0 or args.scan_size > 20000:
+        p.error("--scan-size takes 0 to 20000")
     kinds = [k for k in args.push_kinds.split(",") if k]
     if not kinds or any(k not in data_server.PUSH_KINDS for k in kinds):
         p.error("--push-kinds takes some of %s" % ",".join(data_server.PUSH_KINDS))
@@ -105,8 +114,9 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan, flood_count=args.flood_count,
-                               daily_lines=args.daily_lines, odd_books=args.odd_books,
+                               push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
+                               chart_shape=args.chart_shape, scan_size=args.scan_size,
+                               flood_count=args.flood_count, odd_books=args.odd_books,
                                push_after_select=args.push_after_select)
     data = data_server.DataServer(opts, args.data_port).start()
 
@@ -117,7 +127,7 @@ def main(argv=None):
     if args.updates:
         with open(args.updates, encoding="utf-8") as f:
             scenario = json.load(f)
-    register_modules(site, data.port, scenario)
+    register_modules(site, data.port, scenario, args.login_host)
     web = serve(site, args.http_port, args.verbose)
     threading.Thread(target=web.serve_forever, daemon=True).start()
 

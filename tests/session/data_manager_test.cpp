@@ -622,24 +622,27 @@ TEST(DataManagerStress, UiCallsRaceAFedWorker) {
   dm.SetDispatcher(std::make_unique<RecordingDispatcher>(dm, log, [&dm](Packet& p) { LikeTheDispatcher(dm, p); }));
   dm.StartWorker();
   constexpr int kPackets = 6000;
+  constexpr int kCodes = 400;
   std::atomic<int> pushed{0};
   std::thread socket([&] {
     const std::int32_t codes[] = {3002, 3007, 999, 3012, 2002, 3009, 1, 3014};
     for (int i = 0; i < kPackets; ++i) {
-      const std::u16string n = IntToText(i % 400);
+      const std::u16string n = IntToText(i % kCodes);
       const std::int32_t c = codes[i % std::size(codes)];
-      dm.PushReceived(Make(c, u"<SHCODE>" + n + u"</SHCODE><HNAME>종목" + n + u"</HNAME><DT>2024010" +
-                                   IntToText(i % 9 + 1) + u"0930</DT><SVRTIME>20240102093000</SVRTIME><JIF>" +
-                                   IntToText(i % 70) + u"</JIF><MEMO>m" + n + u"</MEMO>"));
+      dm.PushReceived(Make(c, u"<SEQ>" + IntToText(i) + u"</SEQ><SHCODE>" + n + u"</SHCODE><HNAME>종목" + n +
+                                   u"</HNAME><DT>2024010" + IntToText(i % 9 + 1) +
+                                   u"0930</DT><SVRTIME>20240102093000</SVRTIME><JIF>" + IntToText(i % 70) +
+                                   u"</JIF><MEMO>m" + n + u"</MEMO>"));
       pushed = i + 1;
     }
   });
-  // The UI thread.
+  // The UI thread: every call races the worker; SetSearchKind and
+  // ClearRecvQueue drop what still waits, so any pushed packet may be lost.
   std::size_t seen = 0;
   for (int round = 0; pushed < kPackets || dm.ReceiveQueueSize() > 0; ++round) {
     const std::int32_t kinds[] = {3007, 3004, 3007, 3016};
     dm.SetSearchKind(kinds[round % 4]);
-    if (auto entry = dm.CopyMasterEntry(IntToText(round % 400))) dm.AddRecentStock(*entry);
+    if (auto entry = dm.CopyMasterEntry(IntToText(round % kCodes))) dm.AddRecentStock(*entry);
     seen += dm.GetScanTimeStamp().size() + dm.CopyBusinessDates().size() + dm.GetMemo(u"1").size();
     seen += dm.IsMarketPhaseOn() + dm.HasServerTime() + dm.CopyStockGroups().size();
     seen += dm.CopyIndexSnapshot(u"001").has_value() + dm.GetMasterValue(u"7", tag::HNAME).size();
@@ -653,10 +656,50 @@ TEST(DataManagerStress, UiCallsRaceAFedWorker) {
     if (round % 50 == 0) dm.ClearRecvQueue();
   }
   socket.join();
-  EXPECT_GT(seen, 0u);
+  (void)seen;  // the reads race the worker; what they return is not the point
   EXPECT_LE(dm.RecentStocks().size(), CDataManager::kMaxRecentStocks);
-  // Every code that reached the dispatcher is one that was pushed.
-  for (std::int32_t c : log->Codes()) EXPECT_TRUE(c == 1 || c >= 999) << c;
+
+  // What reached the dispatcher during the race was pushed, whole, once
+  // each and in the order pushed; every stock code it carried as 3002 is in
+  // the master.
+  std::set<std::u16string> mastered;
+  {
+    std::lock_guard lock(log->mutex);
+    int last = -1;
+    for (const std::u16string& text : log->texts) {
+      const Packet p{std::u16string_view(text)};
+      const int seq = p.GetIntValue(u"SEQ", -1);
+      ASSERT_GT(seq, last) << "dispatched twice or out of order";
+      ASSERT_LT(seq, kPackets);
+      last = seq;
+      EXPECT_EQ(p.GetValue(tag::MEMO), u"m" + p.GetValue(tag::SHCODE)) << "a packet arrived damaged";
+      if (p.Gbn() == 3002) mastered.insert(p.GetValue(tag::SHCODE));
+    }
+  }
+  {
+    CMyLock lock(dm.DispatchMutex());
+    for (const auto& code : mastered) EXPECT_NE(dm.FindMasterEntryLocked(code), nullptr);
+  }
+
+  // Once the UI lets the queue be, everything pushed is dispatched: every
+  // code ends up in the master under its newest name, once in the name
+  // list, and the newest business date holds.
+  const std::size_t before = log->Count();
+  for (int i = 0; i < kCodes; ++i) {
+    const std::u16string n = IntToText(i);
+    dm.PushReceived(Make(3002, u"<SHCODE>" + n + u"</SHCODE><HNAME>최종" + n + u"</HNAME>"));
+  }
+  dm.PushReceived(Make(3012, u"<DT>20240109</DT>"));
+  ASSERT_TRUE(Eventually([&] { return log->Count() == before + kCodes + 1; })) << "the worker stopped dispatching";
+  EXPECT_EQ(dm.GetBusinessDate(), 20240109);
+  CMyLock lock(dm.DispatchMutex());
+  EXPECT_EQ(dm.StockMasterLocked().size(), static_cast<std::size_t>(kCodes));
+  EXPECT_EQ(dm.StockNamesLocked().size(), static_cast<std::size_t>(kCodes));
+  for (int i = 0; i < kCodes; ++i) {
+    const Packet* entry = dm.FindMasterEntryLocked(IntToText(i));
+    ASSERT_NE(entry, nullptr) << i;
+    EXPECT_EQ(entry->GetValue(tag::HNAME), u"최종" + IntToText(i));
+  }
 }
 
 }  // namespace

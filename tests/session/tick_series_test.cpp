@@ -432,6 +432,53 @@ TEST_F(UpdateLastTest, NextDayStartsACandleAgainstYesterdaysClose) {
   EXPECT_EQ(s.GetTick(0)->low, 1500);
 }
 
+// Zeros in a quote, by the candle they land in. Today's candle: an open of 0
+// means no trade yet, and open, high and low all show the close; a lone
+// high or low of 0 beside a real open takes the close too. A new day's
+// candle fills each zero with the close on its own.
+TEST_F(UpdateLastTest, ZerosInTheQuoteTakeTheClose) {
+  struct Case {
+    const char* what;
+    std::int32_t open, high, low;        // the quote (its price is 100)
+    std::int32_t wantOpen, wantHigh, wantLow;
+  };
+  const Case today[] = {
+      {"open 0 with high and low", 0, 120, 80, 100, 100, 100},
+      {"all zero", 0, 0, 0, 100, 100, 100},
+      {"a real open, high 0", 90, 0, 80, 90, 100, 80},
+      {"a real open, low 0", 90, 120, 0, 90, 120, 100},
+      {"nothing zero", 90, 120, 80, 90, 120, 80},
+  };
+  const Case newDay[] = {
+      {"open 0 with high and low", 0, 120, 80, 100, 120, 80},
+      {"all zero", 0, 0, 0, 100, 100, 100},
+      {"a real open, low 0", 90, 120, 0, 90, 120, 100},
+  };
+  for (const Case& c : today) {
+    CTickSeries s(u"005930");
+    s.LoadDaily(DailyLines(3));
+    CPKT q;
+    q.ParseLine(QuoteLine(100, c.open, c.high, c.low, 7), u'|', nullptr);
+    s.UpdateLast(q, 20240131, u"D", at10);
+    ASSERT_EQ(s.Count(), 3) << c.what;
+    EXPECT_EQ(s.GetTick(0)->close, 100) << c.what;
+    EXPECT_EQ(s.GetTick(0)->open, c.wantOpen) << "today, " << c.what;
+    EXPECT_EQ(s.GetTick(0)->high, c.wantHigh) << "today, " << c.what;
+    EXPECT_EQ(s.GetTick(0)->low, c.wantLow) << "today, " << c.what;
+  }
+  for (const Case& c : newDay) {
+    CTickSeries s(u"005930");
+    s.LoadDaily(DailyLines(3));
+    CPKT q;
+    q.ParseLine(QuoteLine(100, c.open, c.high, c.low, 7), u'|', nullptr);
+    s.UpdateLast(q, 20240201, u"D", at10);
+    ASSERT_EQ(s.Count(), 4) << c.what;
+    EXPECT_EQ(s.GetTick(0)->open, c.wantOpen) << "new day, " << c.what;
+    EXPECT_EQ(s.GetTick(0)->high, c.wantHigh) << "new day, " << c.what;
+    EXPECT_EQ(s.GetTick(0)->low, c.wantLow) << "new day, " << c.what;
+  }
+}
+
 TEST_F(UpdateLastTest, OlderDateOrEmptySeriesChangesNothing) {
   series.UpdateLast(quote, 20240130, u"D", at10);
   EXPECT_EQ(series.Count(), 30);

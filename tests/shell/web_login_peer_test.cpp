@@ -57,6 +57,19 @@ TEST_F(WebLoginPeer, DemoAccountGetsTheDataServer) {
   EXPECT_NE(log.find("\"mac\": \"" + GetMacAddress() + "\""), std::string::npos) << log;
 }
 
+// The login page may name the data server by a host name, which the client
+// resolves itself.
+TEST(WebLoginPeerByName, DemoAccountGetsTheDataServersName) {
+  test::PeerProcess peer({"--stocks", "10", "--login-host", "localhost"});
+  ASSERT_TRUE(peer.ok());
+  CurlHttpClient http;
+  const auto outcome = EvaluateLoginReply(RequestWebLogin(
+      http, "http://127.0.0.1:" + std::to_string(peer.httpPort()) + "/", u"trader7", u"demo", GetMacAddress()));
+  ASSERT_TRUE(outcome.accepted) << Utf16ToUtf8(outcome.message);
+  EXPECT_EQ(outcome.serverIp, u"localhost");
+  EXPECT_EQ(outcome.serverPort, peer.dataPort());
+}
+
 TEST_F(WebLoginPeer, NoServerIsAReadableFailure) {
   // A port that was just given up: the connection is refused.
   int port = 0;

@@ -5,20 +5,26 @@
 // executable runs it (the executable only adds the toolkit's entry point).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <tuple>
 
 #include <wx/display.h>
+#include <wx/timer.h>
 
 #include "chart/chart_view.h"
 #include "market/hoga_view.h"
 #include "market/kj_view.h"
 #include "market/top_bar.h"
 #include "market/yul_view.h"
+#include "platform/core/tcp_socket.h"
 #include "platform/core/text.h"
 #include "resources/resource_ids.h"
 #include "session/data_manager.h"
+#include "session/kj_socket.h"
 #include "session/window_messages.h"
 #include "shell/yul_app.h"
 #include "tests/ui/app_test_support.h"
@@ -319,21 +325,118 @@ TEST_F(AppEndToEnd, MissingDecoderShowsItsBoxOverTheFrameAndEnds) {
   ScriptLogin(script, "trader7", "demo");
   std::vector<std::string> seen;
   bool frameShown = false;
+  std::vector<test::MessageBoxes::Place> places;
+  wxRect frameRect, captionRect;
   script.Then("the box", [&] { return !test::MessageBoxes::Open().empty(); })
       .Pause(1500)  // the session's first timer would have fired by now
       .Do("look, then OK", [&] {
         seen = test::MessageBoxes::Open();
+        places = test::MessageBoxes::Places();
         frameShown = app.MainFrame() != nullptr && app.MainFrame()->IsShown();
+        if (frameShown) frameRect = test::ScreenRectOf(*app.MainFrame());
+        if (frameShown) captionRect = test::ScreenRectOf(*app.MainFrame()->GetCaptionBar());
+        test::SaveScreenshot("decoder_box");
         test::MessageBoxes::PressOk();
       });
   EXPECT_FALSE(Start(app, script));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "KJCommDEC.dll 를 찾을수 없습니다.");
   EXPECT_TRUE(frameShown) << "the box shows over the frame";
+  // The box lies inside the frame, centred on it (the window manager's
+  // title bar above the box may push it down a little), clear of the
+  // frame's caption bar.
+  ASSERT_EQ(places.size(), 1u);
+  const wxRect box(places[0].x, places[0].y, places[0].width, places[0].height);
+  EXPECT_TRUE(frameRect.Contains(box)) << "box " << box.x << "," << box.y << " " << box.width << "x" << box.height
+                                       << " frame " << frameRect.x << "," << frameRect.y << " " << frameRect.width
+                                       << "x" << frameRect.height;
+  const wxPoint boxCentre = box.GetPosition() + box.GetSize() / 2;
+  const wxPoint frameCentre = frameRect.GetPosition() + frameRect.GetSize() / 2;
+  EXPECT_LE(std::abs(boxCentre.x - frameCentre.x), 4);
+  EXPECT_LE(std::abs(boxCentre.y - frameCentre.y), 30);
+  EXPECT_GT(box.y, captionRect.GetBottom());
   EXPECT_FALSE(app.m_pDataManager->IsWorkerRunning()) << "nothing could decode unbound";
   EXPECT_EQ(Count(DataLog(), "\"number\":"), 0) << "no session was opened";
   app.ExitInstance();
   test::PumpUntil([&] { return app.MainFrame() == nullptr; }, 5s);
+}
+
+// The frame shows its icon, and F6 / Shift+F6 move the focus through the
+// four panes in their order: order book, ratio pane, scan results, chart.
+TEST_F(AppEndToEnd, PaneKeysAndTheFrameIcon) {
+  StartPeer({"--stocks", "20"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->GetIcon().IsOk());
+  EXPECT_EQ(frame->GetIcon().GetWidth(), 32);
+
+  wxWindow* const panes[] = {frame->GetHogaView(), frame->GetRatioView(), frame->GetKJView(), frame->GetChartView()};
+  auto focused = [&] {
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+      for (int i = 0; i < 4; ++i)
+        if (panes[i] == w) return i;
+    return -1;
+  };
+  ASSERT_TRUE(test::PumpUntil([&] { return frame->IsActive() && focused() == 0; }, 5s)) << "the order book starts with the focus";
+  for (int expected : {1, 2, 3, 0}) {
+    sim_.Char(WXK_F6);
+    EXPECT_TRUE(test::PumpUntil([&] { return focused() == expected; }, 3s)) << "F6 to pane " << expected << ", at " << focused();
+  }
+  for (int expected : {3, 2}) {
+    sim_.Char(WXK_F6, wxMOD_SHIFT);
+    EXPECT_TRUE(test::PumpUntil([&] { return focused() == expected; }, 3s)) << "Shift+F6 to pane " << expected << ", at " << focused();
+  }
+  Stop(app);
+}
+
+// A resolver that takes its time, as a slow name server does: what the
+// system's resolver answers, three seconds later.
+struct SlowResolver {
+  static inline std::atomic<int> resolving{0};
+  static inline std::atomic<int> answered{0};
+  static bool Resolve(const std::string& host, std::uint32_t* address) {
+    ++resolving;
+    std::this_thread::sleep_for(3s);
+    const bool ok = TcpSocket::SystemResolve(host, address);
+    --resolving;
+    ++answered;
+    return ok;
+  }
+};
+
+// The login page names the data server "localhost"; its name resolves
+// slowly, and meanwhile the windows go on: a probe timer keeps firing.
+TEST_F(AppEndToEnd, AHostNameResolvesWhileTheWindowsGoOn) {
+  StartPeer({"--stocks", "20", "--login-host", "localhost"});
+  TcpSocket::SetResolver(&SlowResolver::Resolve);
+  struct Restore {
+    ~Restore() { TcpSocket::SetResolver(nullptr); }
+  } restore;
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  EXPECT_EQ(app.m_strServerIP, u"localhost");
+  EXPECT_EQ(app.m_nServerPort, peer_->dataPort());
+
+  int ticks = 0, ticksWhileResolving = 0;
+  wxTimer probe;
+  probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++ticks;
+    if (SlowResolver::resolving > 0) ++ticksWhileResolving;
+  });
+  probe.Start(50);
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), Opening("trader7")) >= 1; }, 25s))
+      << "no session through the host name";
+  probe.Stop();
+  EXPECT_GE(SlowResolver::answered, 1);
+  EXPECT_GE(ticksWhileResolving, 10) << "the windows stood still while the name resolved (" << ticks << " ticks)";
+  EXPECT_TRUE(app.MainFrame()->GetSocket()->IsConnected());
+  Stop(app);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "session/protocol.h"
 #include "shell/login_layout.h"
+#include "support/temp_dir.h"
 #include "tests/ui/message_boxes.h"
 #include "tests/ui/screenshot.h"
 #include "tests/ui/ui_script.h"
@@ -111,6 +112,25 @@ TEST_F(LoginDialogTest, LooksAsDrawn) {
   EXPECT_LT(button.Green(), 60);
   EXPECT_NE(test::PixelAt(shot, 1, 1), wxColour(56, 56, 56)) << "the corner is cut off";
   EXPECT_EQ(test::PixelAt(shot, 409, 1), wxColour(56, 56, 56)) << "the top edge is there";
+  // The focused ID edit has no frame, not even the toolkit's focus outline:
+  // its edge rows and columns (and those just inside) are its fill.
+  const wxRect id(l.idEdit.left, l.idEdit.top, l.idEdit.Width(), l.idEdit.Height());
+  int framed = 0;
+  std::string first;
+  auto probe = [&](int x, int y) {
+    const wxColour c = test::PixelAt(shot, x, y);
+    if (c == wxColour(44, 44, 44)) return;
+    if (framed++ == 0) first = std::to_string(x - id.x) + "," + std::to_string(y - id.y) + ": " + c.GetAsString().ToStdString();
+  };
+  // (The caret may blink at the left end: the rows start right of it.)
+  for (int d = 0; d < 2; ++d) {
+    for (int x = id.x + 4; x < id.GetRight() + 1; ++x) {
+      probe(x, id.y + d);
+      probe(x, id.GetBottom() - d);
+    }
+    for (int y = id.y; y < id.GetBottom() + 1; ++y) probe(id.GetRight() - d, y);
+  }
+  EXPECT_EQ(framed, 0) << "first at " << first;
 }
 
 TEST_F(LoginDialogTest, EnterLogsInOnlyWithIdAndPassword) {
@@ -221,16 +241,58 @@ TEST_F(LoginDialogTest, SavedIdAndToggle) {
   EXPECT_EQ(page.calls, 1);
 }
 
+// On a machine where no browser can be started the lost-password button
+// does nothing visible: no box of the toolkit's own.
+TEST_F(LoginDialogTest, LostPasswordWithoutABrowserShowsNoBox) {
+  test::TempDir empty;
+  const wxString path = wxGetenv("PATH");
+  wxString browser;
+  const bool hadBrowser = wxGetEnv("BROWSER", &browser);
+  wxSetEnv("PATH", empty.path().string());
+  wxUnsetEnv("BROWSER");
+  CLoginDlg dialog(nullptr, Context());
+  std::vector<std::string> boxes;
+  test::UiScript script;
+  script.Then("dialog on screen", [&] { return Shown(dialog); })
+      .Do("click lost password", [&] {
+        sim.MouseMove(CentreOf(dialog.LostPasswordButton()));
+        sim.MouseClick();
+      })
+      .Pause(1500)
+      .Do("look", [&] {
+        boxes = test::MessageBoxes::Open();
+        while (test::MessageBoxes::PressOk()) {
+        }
+      })
+      .Do("Escape", [&] { sim.Char(WXK_ESCAPE); })
+      .Then("the dialog ends", [&] { return !dialog.IsModal(); });
+  RunModal(dialog, script);
+  wxSetEnv("PATH", path);
+  if (hadBrowser) wxSetEnv("BROWSER", browser);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(LoginDialogTest, TypingStopsWhenTheEditIsFull) {
   CLoginDlg dialog(nullptr, Context());
   test::UiScript script;
+  const char* const tooMuch = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
   script.Then("dialog on screen", [&] { return Shown(dialog); })
-      .Do("type far too much", [&] {
-        dialog.IdEdit().SetFocus();
-        sim.Text("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
-      })
-      .Then("typing has ended", [&, last = wxString(), same = 0]() mutable {
+      .Do("focus the ID edit", [&] { dialog.IdEdit().SetFocus(); })
+      .Then("caret in the ID edit", [&] { return wxWindow::FindFocus() == &dialog.IdEdit(); })
+      .Do("type far too much", [&] { sim.Text(tooMuch); })
+      .Then("typing has ended", [&, last = wxString(), same = 0, empty = 0]() mutable {
+        // Until the first key has arrived nothing has been typed, let alone
+        // ended: a slow machine may take long to deliver it. Keys sent
+        // before the window manager gave the dialog the input focus are
+        // lost; after two quiet seconds they are typed again.
         const wxString now = dialog.IdEdit().GetValue();
+        if (now.empty()) {
+          if (++empty == 100) {
+            empty = 0;
+            sim.Text(tooMuch);
+          }
+          return false;
+        }
         same = now == last ? same + 1 : 0;
         last = now;
         return same >= 25;

@@ -22,6 +22,33 @@ class MessageBoxes {
     return texts;
   }
 
+  // Where the open boxes are on the screen (their windows without the
+  // window manager's frame), oldest first.
+  struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  static std::vector<Place> Places() {
+    using GetWindow = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    using Size = int (*)(void*);
+    static auto window = reinterpret_cast<GetWindow>(Lookup("gtk_widget_get_window"));
+    static auto origin = reinterpret_cast<Origin>(Lookup("gdk_window_get_origin"));
+    static auto width = reinterpret_cast<Size>(Lookup("gdk_window_get_width"));
+    static auto height = reinterpret_cast<Size>(Lookup("gdk_window_get_height"));
+    std::vector<Place> places;
+    if (window == nullptr || origin == nullptr || width == nullptr || height == nullptr) return places;
+    for (void* box : Find()) {
+      void* w = window(box);
+      if (w == nullptr) continue;
+      Place p;
+      origin(w, &p.x, &p.y);
+      p.width = width(w);
+      p.height = height(w);
+      places.push_back(p);
+    }
+    return places;
+  }
+
   // Presses OK on the newest open box; false when none is open.
   static bool PressOk() {
     const auto boxes = Find();

@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 
+#include "controls/borderless_frame.h"
 #include "controls/my_title_bar.h"
 #include "resources/resource_ids.h"
 #include "ui_support/screen.h"
@@ -10,18 +11,38 @@
 namespace yul::test {
 namespace {
 
-// A borderless frame with the caption bar, as the main frame has.
+// A borderless frame with the caption bar across its top and a body below
+// it inside the rim, as the main frame has (a frame with one child would
+// stretch it over the rim).
+class CaptionFrame : public CBorderlessFrame {
+ public:
+  CMyTitleBar* bar = nullptr;
+  wxWindow* body = nullptr;
+
+ protected:
+  void LayoutContent(const wxRect& content) override {
+    if (bar != nullptr) bar->SetSize(0, 0, GetClientSize().x, CMyTitleBar::kDefaultHeight);
+    if (body != nullptr)
+      body->SetSize(content.x, CMyTitleBar::kDefaultHeight, content.width,
+                    std::max(0, content.GetBottom() + 1 - CMyTitleBar::kDefaultHeight));
+  }
+};
+
 class CaptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame = new wxFrame(nullptr, wxID_ANY, "caption", wxPoint(100, 100), wxSize(800, 300),
-                        wxBORDER_NONE | wxRESIZE_BORDER);
+    frame = new CaptionFrame;
+    frame->Create(nullptr, "caption", wxPoint(100, 100), wxSize(800, 300));
     frame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
       closed = true;
       e.Skip();
     });
     bar = new CMyTitleBar;
     bar->Create(frame, 100);
+    frame->bar = bar;
+    frame->body = new wxWindow(frame, wxID_ANY);
+    frame->body->SetBackgroundColour(wxColour(20, 20, 20));
+    frame->SendSizeEvent();
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
     PumpFor(std::chrono::milliseconds(150));
@@ -30,7 +51,12 @@ class CaptionTest : public ::testing::Test {
     if (!closed) frame->Destroy();
     PumpFor(std::chrono::milliseconds(30));
   }
-  wxFrame* frame = nullptr;
+  // The image a caption button shows: its top-left pixel is the caption's
+  // grey normally and lighter (red for close) while hovered.
+  static bool ShowsHover(const wxImage& screen, const CBitButton& b) {
+    return WindowPixel(screen, b, wxPoint(1, 1)) != wxColour(58, 58, 58);
+  }
+  CaptionFrame* frame = nullptr;
   CMyTitleBar* bar = nullptr;
   bool closed = false;
   User user;
@@ -64,6 +90,69 @@ TEST_F(CaptionTest, MaximiseTwiceMaximisesThenRestores) {
   ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == normal; }));
   EXPECT_FALSE(bar->IsOwnerMaximised());
   EXPECT_EQ(max.GetCurrentBitmapId(), res::IDB_CAPTION_MAXIMISE);
+}
+
+// The buttons move when the frame is maximised or restored: the one that was
+// under the pointer must not keep its hover image.
+TEST_F(CaptionTest, AMovedButtonDropsItsHoverImage) {
+  CBitButton& max = bar->MaximiseButton();
+  user.MoveTo(max, wxPoint(8, 8));
+  ASSERT_TRUE(PumpUntil([&] { return max.IsHovered(); }));
+  ASSERT_TRUE(ShowsHover(GrabScreen(), max)) << "the hover image shows under the pointer";
+  user.Click(max, wxPoint(8, 8));
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetSize() == wxDisplay(0u).GetClientArea().GetSize(); }));
+  PumpFor(std::chrono::milliseconds(200));
+  const wxImage maximised = GrabScreen();
+  for (CBitButton* b : {&bar->CloseButton(), &max, &bar->MinimiseButton()})
+    EXPECT_FALSE(ShowsHover(maximised, *b)) << b->GetLabel() << " after maximise";
+  EXPECT_FALSE(max.IsHovered());
+
+  // Restored from where the restore button now is, with the pointer left
+  // there: again no button shows its hover image.
+  user.Click(max, wxPoint(8, 8));
+  ASSERT_TRUE(PumpUntil([&] { return !bar->IsOwnerMaximised() && frame->GetSize() == wxSize(800, 300); }));
+  PumpFor(std::chrono::milliseconds(200));
+  const wxImage restored = GrabScreen();
+  for (CBitButton* b : {&bar->CloseButton(), &max, &bar->MinimiseButton()})
+    EXPECT_FALSE(ShowsHover(restored, *b)) << b->GetLabel() << " after restore";
+}
+
+// Maximised by the bar (which the window manager does not know of), the
+// frame cannot be resized from its rim until it is restored.
+TEST_F(CaptionTest, AMaximisedFrameDoesNotResizeFromItsRim) {
+  user.Click(bar->MaximiseButton(), wxPoint(8, 8));
+  const wxSize work = wxDisplay(0u).GetClientArea().GetSize();
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetSize() == work; }));
+  EXPECT_TRUE(frame->IsFrameMaximised());
+  EXPECT_FALSE(frame->IsMaximized()) << "the window manager was not asked";
+  const wxPoint rim(frame->GetClientSize().x - 1, frame->GetClientSize().y / 2);
+  EXPECT_EQ(frame->HitTest(rim), BorderHit::kRight);
+  const wxPoint from = frame->ClientToScreen(rim);
+  user.Press(*frame, rim);
+  user.DragTo(from, from - wxPoint(150, 0));
+  user.Release();
+  PumpFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(frame->GetSize(), work);
+  EXPECT_EQ(bar->MaximiseButton().GetCurrentBitmapId(), res::IDB_CAPTION_RESTORE);
+
+  // Nor does the bar drag it.
+  const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+  const wxPoint grab = bar->ClientToScreen(wxPoint(300, 10));
+  user.Press(*bar, wxPoint(300, 10));
+  user.DragTo(grab, grab + wxPoint(80, 60));
+  user.Release();
+  PumpFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(frame->ClientToScreen(wxPoint(0, 0)), origin);
+
+  // Restored, the rim resizes again.
+  user.Click(bar->MaximiseButton(), wxPoint(8, 8));
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetSize() == wxSize(800, 300); }));
+  const wxPoint rim2(frame->GetClientSize().x - 1, frame->GetClientSize().y / 2);
+  const wxPoint from2 = frame->ClientToScreen(rim2);
+  user.Press(*frame, rim2);
+  user.DragTo(from2, from2 - wxPoint(100, 0));
+  user.Release();
+  EXPECT_TRUE(PumpUntil([&] { return frame->GetSize().x == 700; })) << frame->GetSize().x;
 }
 
 TEST_F(CaptionTest, DraggingTheBarMovesTheFrame) {

@@ -1,3 +1,4 @@
+#include "platform/ui/wx_text.h"
 #include "ui_controls/gallery_fixture.h"
 
 namespace yul::test {
@@ -12,12 +13,81 @@ TEST_F(ComboTest, ALowRectangleOpensAList100PixelsHigh) {
     user.Click(*box, wxPoint(10, 10));
     ASSERT_TRUE(box->GetDroppedState());
     const wxRect list = box->GetDroppedControlRect();
-    EXPECT_EQ(list.height, 100);
+    // As many whole rows as fit in 100 pixels, inside the 1-pixel frame.
+    const int rowHeight = box->GetItemHeight();
+    EXPECT_EQ((list.height - 2) % rowHeight, 0) << list.height;
+    EXPECT_LE(list.height, 100);
+    EXPECT_GT(list.height, 100 - rowHeight);
     EXPECT_EQ(list.y, box->GetScreenRect().GetBottom() + 1);
     user.Key(WXK_ESCAPE);
     EXPECT_FALSE(box->GetDroppedState());
   }
   EXPECT_TRUE(gallery->comboChanges.empty());
+}
+
+// The minute list holds more items than its rows: it shows a scroll bar,
+// whose down arrow brings its last row into view, where a click takes it.
+TEST_F(ComboTest, TheOpenedMinuteListScrollsToItsLastRow) {
+  CKJComboBox& box = gallery->minuteBox;
+  ASSERT_EQ(box.GetCount(), 8);
+  user.Click(box, wxPoint(10, 10));
+  ASSERT_TRUE(box.GetDroppedState());
+  const wxRect list = box.GetDroppedControlRect();
+  const wxRect bar = box.GetDroppedScrollBarRect();
+  const int rowHeight = box.GetItemHeight();
+  const int rows = (list.height - 2) / rowHeight;
+  ASSERT_LT(rows, 8);
+  ASSERT_FALSE(bar.IsEmpty()) << "no scroll bar";
+  EXPECT_EQ(bar.GetRight(), list.GetRight() - 1);
+  EXPECT_EQ(bar.height, list.height - 2);
+  SaveScreenshot(*gallery, "combo_minute_list.png");
+  const wxImage screen = GrabScreen();
+  // The track, the thumb at the top, the dark arrow heads.
+  EXPECT_EQ(Describe(PixelAt(screen, wxPoint(bar.x + 1, bar.GetBottom() - 20))), Describe(wxColour(240, 240, 240)));
+  EXPECT_EQ(Describe(PixelAt(screen, wxPoint(bar.x + bar.width / 2, bar.y + 20))), Describe(wxColour(192, 192, 192)));
+  int dark = 0;
+  for (int y = bar.y; y < bar.y + 15; ++y) dark += PixelAt(screen, wxPoint(bar.x + bar.width / 2, y)).Red() < 128;
+  EXPECT_GT(dark, 0) << "the up arrow";
+  // No row is cut: the lowest row ends at the frame.
+  EXPECT_EQ(rows * rowHeight + 2, list.height);
+
+  const wxPoint down(bar.x + bar.width / 2, bar.GetBottom() - 3);
+  for (int i = 0; i < 8 && box.GetTopIndex() < 8 - rows; ++i) {
+    user.Click(*gallery, gallery->ScreenToClient(down));
+    ASSERT_TRUE(box.GetDroppedState()) << "a click on the scroll bar keeps the list open";
+  }
+  EXPECT_EQ(box.GetTopIndex(), 8 - rows);
+  EXPECT_TRUE(gallery->comboChanges.empty()) << "scrolling chooses nothing";
+  // The last row, clicked beside the bar.
+  user.Click(*gallery, gallery->ScreenToClient(wxPoint(list.x + 10, list.y + 1 + (rows - 1) * rowHeight + rowHeight / 2)));
+  EXPECT_FALSE(box.GetDroppedState());
+  EXPECT_EQ(box.GetCurSel(), 7);
+  EXPECT_EQ(box.GetLBText(7), Utf8ToWx("240분"));
+
+  // Opened again at the selected last item; the thumb is dragged back to
+  // the top, and the first row shows again.
+  user.Click(box, wxPoint(10, 10));
+  ASSERT_TRUE(box.GetDroppedState());
+  EXPECT_EQ(box.GetTopIndex(), 8 - rows) << "the list opens at the selection";
+  const wxRect bar2 = box.GetDroppedScrollBarRect();
+  const wxPoint thumb(bar2.x + bar2.width / 2, bar2.GetBottom() - 15 - 4);
+  user.Press(*gallery, gallery->ScreenToClient(thumb));
+  user.DragTo(thumb, wxPoint(thumb.x, bar2.y - 30));
+  user.Release();
+  EXPECT_EQ(box.GetTopIndex(), 0);
+  EXPECT_TRUE(box.GetDroppedState());
+  user.Key(WXK_ESCAPE);
+}
+
+// A list whose items all fit shows no scroll bar.
+TEST_F(ComboTest, AShortListHasNoScrollBar) {
+  CKJComboBox& box = gallery->minuteBox;
+  while (box.GetCount() > 3) box.DeleteString(box.GetCount() - 1);
+  user.Click(box, wxPoint(10, 10));
+  ASSERT_TRUE(box.GetDroppedState());
+  EXPECT_TRUE(box.GetDroppedScrollBarRect().IsEmpty());
+  EXPECT_EQ(box.GetDroppedControlRect().height, 3 * box.GetItemHeight() + 2);
+  user.Key(WXK_ESCAPE);
 }
 
 TEST_F(ComboTest, KeysChangeTheSelectionAndTellTheParent) {

@@ -47,6 +47,19 @@ TEST_F(SplitterTest, HorizontalBarMovesOnlyUpAndDown) {
   EXPECT_EQ(chart.volume->GetRect().GetBottom(), 299);
 }
 
+TEST_F(SplitterTest, MoveBarPlacesTheBarAndKeepsTheRatio) {
+  CMySplitter& bar = gallery->chart->splitter;
+  const double ratio = bar.GetRatio();
+  bar.MoveBar(50);
+  EXPECT_EQ(bar.GetPosition(), wxPoint(0, 50));
+  EXPECT_EQ(bar.GetRatio(), ratio);
+  bar.MoveBar(-100);  // clamped as a drag is
+  EXPECT_EQ(bar.GetPosition(), wxPoint(0, 10));
+  EXPECT_EQ(bar.GetRatio(), ratio);
+  bar.PlaceBar(150);
+  EXPECT_DOUBLE_EQ(bar.GetRatio(), 150.0 / 300);
+}
+
 TEST_F(SplitterTest, ADragReleasedOutsideTheWindowStillEndsWithOneMessage) {
   PairArea& area = *gallery->pair;
   CMySplitter& bar = area.splitter;

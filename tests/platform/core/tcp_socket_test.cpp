@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <netinet/tcp.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -37,6 +39,11 @@ class LocalServer {
   }
   ~LocalServer() { ::close(fd_); }
   std::uint16_t port() const { return port_; }
+  // A connection waits to be accepted.
+  bool HasPending() const {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }
   int Accept() {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 10000) != 1) return -1;
@@ -155,7 +162,6 @@ TEST(TcpSocket, RefusedConnectionReportsTheError) {
   EXPECT_NE(rec.connectError, 0);
   EXPECT_FALSE(sock.IsConnected());
   EXPECT_EQ(sock.Send("x", 1), -1);
-  EXPECT_FALSE(sock.Connect("no-such-host.invalid", 1));
 }
 
 TEST(TcpSocket, PeerCloseDeliversTheDataThenTheClose) {
@@ -288,6 +294,144 @@ TEST(TcpSocket, EventsOfAReplacedSocketNeverReachItsSuccessor) {
   loop.RunOnce(20ms);
   EXPECT_TRUE(third.log.empty());
   ::close(conn2);
+}
+
+// A resolver the test holds back: names ending in ".test" resolve to
+// 127.0.0.1 once released, every other name fails. The calls are counted.
+struct HeldResolver {
+  static inline std::atomic<bool> released{false};
+  static inline std::atomic<int> calls{0};
+  static inline std::atomic<int> finished{0};
+  static bool Resolve(const std::string& host, std::uint32_t* address) {
+    ++calls;
+    while (!released) std::this_thread::sleep_for(1ms);
+    ++finished;
+    if (host.size() < 5 || host.compare(host.size() - 5, 5, ".test") != 0) return false;
+    *address = htonl(INADDR_LOOPBACK);
+    return true;
+  }
+};
+
+class NameResolution : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeldResolver::released = false;
+    HeldResolver::calls = 0;
+    HeldResolver::finished = 0;
+    TcpSocket::SetResolver(&HeldResolver::Resolve);
+  }
+  void TearDown() override {
+    HeldResolver::released = true;
+    TcpSocket::SetResolver(nullptr);
+  }
+  // Every resolving thread has finished and its answer reached the loop.
+  bool AnswersIn(HeadlessLoop& loop, int count) {
+    HeldResolver::released = true;
+    return loop.RunUntil([&] { return HeldResolver::finished == count; }, kLimit) &&
+           (loop.RunOnce(20ms), true);
+  }
+};
+
+TEST_F(NameResolution, TheLoopTurnsWhileANameResolves) {
+  LocalServer server;
+  HeadlessLoop loop;
+  Recorder rec;
+  TcpSocket sock(loop, rec);
+  rec.socket = &sock;
+  ASSERT_TRUE(sock.Connect("data.test", server.port()));
+  EXPECT_TRUE(sock.IsConnecting());
+  EXPECT_EQ(sock.Send("x", 1), -1);
+  // The resolver is still held, yet the loop runs its posted work.
+  bool ran = false;
+  loop.RunOnLoop([&] { ran = true; });
+  ASSERT_TRUE(loop.RunUntil([&] { return ran && HeldResolver::calls == 1; }, kLimit));
+  EXPECT_TRUE(rec.log.empty());
+  HeldResolver::released = true;
+  ASSERT_TRUE(loop.RunUntil([&] { return rec.connectError == 0; }, kLimit));
+  const int fd = server.Accept();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(sock.Send("ok", 2), 2);
+  EXPECT_EQ(ReadAll(fd, 2), "ok");
+  ::close(fd);
+}
+
+TEST_F(NameResolution, ANameThatDoesNotResolveFailsTheAttempt) {
+  HeadlessLoop loop;
+  Recorder rec;
+  TcpSocket sock(loop, rec);
+  rec.socket = &sock;
+  ASSERT_TRUE(sock.Connect("nowhere.example", 1));
+  HeldResolver::released = true;
+  ASSERT_TRUE(loop.RunUntil([&] { return rec.connectError != -1; }, kLimit));
+  EXPECT_EQ(rec.connectError, EHOSTUNREACH);
+  EXPECT_FALSE(sock.IsConnected());
+  EXPECT_FALSE(sock.IsConnecting());
+}
+
+TEST_F(NameResolution, AnAnswerForAReplacedConnectionIsDropped) {
+  LocalServer first, second;
+  HeadlessLoop loop;
+  // Reconnected to a dotted address while the name resolves: only the
+  // second attempt is reported, and nothing connects to the first server.
+  Recorder rec;
+  TcpSocket sock(loop, rec);
+  rec.socket = &sock;
+  ASSERT_TRUE(sock.Connect("first.test", first.port()));
+  ASSERT_TRUE(sock.Connect("127.0.0.1", second.port()));
+  ASSERT_TRUE(loop.RunUntil([&] { return rec.connectError == 0; }, kLimit));
+  // Closed, and destroyed, while resolving: nothing is reported, nothing
+  // touches the socket that has gone.
+  Recorder closedRec, goneRec;
+  TcpSocket closed(loop, closedRec);
+  closedRec.socket = &closed;
+  ASSERT_TRUE(closed.Connect("closed.test", first.port()));
+  closed.Close();
+  auto gone = std::make_unique<TcpSocket>(loop, goneRec);
+  goneRec.socket = gone.get();
+  ASSERT_TRUE(gone->Connect("gone.test", first.port()));
+  gone.reset();
+  ASSERT_TRUE(AnswersIn(loop, 3));
+  EXPECT_EQ(rec.log, std::vector<std::string>{"connect:0"});
+  EXPECT_TRUE(closedRec.log.empty());
+  EXPECT_TRUE(goneRec.log.empty());
+  const int fd = second.Accept();
+  EXPECT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_FALSE(first.HasPending()) << "a dropped answer connected";
+  EXPECT_TRUE(sock.IsConnected());
+}
+
+TEST(TcpSocket, TheSystemResolverKnowsLocalhost) {
+  std::uint32_t address = 0;
+  ASSERT_TRUE(TcpSocket::SystemResolve("localhost", &address));
+  EXPECT_EQ(address, htonl(INADDR_LOOPBACK));
+}
+
+// Keepalive ends a connection whose peer has gone without a word: the peer's
+// end is dropped silently (TCP repair mode, as a restarted machine forgets
+// it), so only a probe can find out.
+TEST(TcpSocket, KeepaliveEndsAConnectionWhosePeerVanished) {
+  const TcpSocket::KeepAlive saved = TcpSocket::GetKeepAlive();
+  TcpSocket::SetKeepAlive({1, 1, 2});
+  LocalServer server;
+  HeadlessLoop loop;
+  Recorder rec;
+  TcpSocket sock(loop, rec);
+  rec.socket = &sock;
+  ASSERT_TRUE(sock.Connect("127.0.0.1", server.port()));
+  TcpSocket::SetKeepAlive(saved);
+  const int fd = server.Accept();
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(loop.RunUntil([&] { return rec.connectError == 0; }, kLimit));
+  int on = 1;
+  if (::setsockopt(fd, IPPROTO_TCP, TCP_REPAIR, &on, sizeof on) != 0) {
+    ::close(fd);
+    GTEST_SKIP() << "dropping a connection silently needs CAP_NET_ADMIN";
+  }
+  ::close(fd);
+  ASSERT_TRUE(loop.RunUntil([&] { return rec.closed; }, kLimit)) << "the dead connection was never noticed";
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"connect:0", "close:" + std::to_string(ECONNRESET)}));
+  EXPECT_TRUE(rec.received.empty());
 }
 
 }  // namespace

@@ -113,6 +113,72 @@ TEST(Utf16File, ReplacementKeepsThePermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A writable file in a folder that takes no new file is written in place.
+TEST(Utf16File, AWritableFileInAReadOnlyFolderIsSavedInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders, so the in-place path is not reached";
+  TempDir dir;
+  const fs::path file = dir.path() / "kjx.cfg";
+  WriteBytes(file, EncodeUtf16Lines({u"old", u"and a longer line than the new text"}));
+  ::chmod(file.c_str(), 0640);
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const bool written = WriteUtf16Lines(file, {u"new", u"<PKT><GBN>0</GBN><CFG>1</CFG><ID>kim</ID></PKT>"});
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadBytes(file), kBom + Le(u"new\r\n<PKT><GBN>0</GBN><CFG>1</CFG><ID>kim</ID></PKT>\r\n"));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, rewritten";
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"kjx.cfg"});
+}
+
+// A settings file that is a symbolic link is saved through to its target,
+// beside which the temporary file is made; the link stays a link.
+TEST(Utf16File, ALinkIsWrittenThroughToItsTarget) {
+  TempDir dir;
+  const fs::path program = dir.path() / "program";
+  const fs::path store = dir.path() / "store";
+  fs::create_directories(program);
+  fs::create_directories(store / "deep");
+  const fs::path target = store / "deep" / "kjx.cfg";
+  WriteBytes(target, EncodeUtf16Lines({u"old"}));
+  struct {
+    fs::path link;
+    fs::path pointsTo;
+  } cases[] = {
+      {program / "kjx.cfg", target},                            // absolute
+      {program / "rel.cfg", fs::path("..") / "store" / "deep" / "kjx.cfg"},  // relative to the link's folder
+      {program / "twice.cfg", program / "kjx.cfg"},             // a link to a link
+  };
+  for (const auto& c : cases) fs::create_symlink(c.pointsTo, c.link);
+  int round = 0;
+  for (const auto& c : cases) {
+    const std::u16string text = u"new " + std::u16string(1, static_cast<char16_t>(u'0' + round++));
+    ASSERT_TRUE(WriteUtf16Lines(c.link, {text})) << c.link;
+    EXPECT_TRUE(fs::is_symlink(c.link)) << c.link;
+    EXPECT_EQ(fs::read_symlink(c.link), c.pointsTo);
+    EXPECT_EQ(ReadBytes(target), kBom + Le(text + u"\r\n")) << c.link;
+    const auto lines = ReadTextLines(c.link);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(*lines, Lines{text});
+  }
+  EXPECT_EQ(Entries(store / "deep"), std::vector<std::string>{"kjx.cfg"});
+  EXPECT_EQ(Entries(program), (std::vector<std::string>{"kjx.cfg", "rel.cfg", "twice.cfg"}));
+
+  // A dangling link creates its target; a loop of links writes nothing.
+  const fs::path dangling = program / "sch.dat";
+  fs::create_symlink(store / "sch.dat", dangling);
+  ASSERT_TRUE(WriteUtf16Lines(dangling, {u"first"}));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadBytes(store / "sch.dat"), kBom + Le(u"first\r\n"));
+  fs::create_symlink(program / "loop.b", program / "loop.a");
+  fs::create_symlink(program / "loop.a", program / "loop.b");
+  EXPECT_FALSE(WriteUtf16Lines(program / "loop.a", {u"x"}));
+  EXPECT_TRUE(fs::is_symlink(program / "loop.a"));
+}
+
 TEST(Utf16File, UnreadableFilesGiveNothing) {
   TempDir dir;
   EXPECT_FALSE(ReadTextLines(dir.path() / "missing").has_value());
@@ -163,8 +229,9 @@ TEST_F(FailedWrite, DiskFull) {
   ExpectOldFileIntact();
 }
 
-TEST_F(FailedWrite, ReadOnlyFolder) {
+TEST_F(FailedWrite, ReadOnlyFileInAReadOnlyFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; DiskFull covers root";
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
   const bool written = WriteUtf16Lines(file_, NewLines());
   ::chmod(dir_.path().c_str(), 0755);

@@ -1,0 +1,151 @@
+#pragma once
+// The stock chart: one stock's candles of one period in a price pane above
+// a volume pane, with the period buttons, the minute box and the average
+// toggles in the top band and the scroll bar and zoom slider at the bottom;
+// zoom by dragging across the candles, and a crosshair with a date tip, a
+// value tip and, where the mouse rests on a candle, its tooltip.
+//
+// The owner creates it with the event loop and the data manager, sets
+// m_strCode and m_nChartId, calls SetPeriod once, and then hands it every
+// chart reply of its chart id (SetChartData) and every live quote of the
+// stock (UpdateQuote, then UpdateTick(1); a 0 from UpdateTick asks the owner
+// to request the chart again, with MakeChartRequest(..., k400)). A period
+// button sends the chart request itself through the data manager's socket.
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
+#include <wx/window.h>
+
+#include "chart/kj_chart_candle.h"
+#include "chart/kj_chart_volume.h"
+#include "chart/model/chart_tracker.h"
+#include "chart/model/chart_window_layout.h"
+#include "chart/model/chart_window_model.h"
+#include "controls/kj_combo_box.h"
+#include "controls/ma_button.h"
+#include "controls/my_line.h"
+#include "controls/my_splitter.h"
+#include "controls/my_zone.h"
+#include "controls/round_button.h"
+#include "controls/tip_wnd.h"
+#include "platform/core/event_loop.h"
+#include "platform/core/loop_registration.h"
+
+namespace yul {
+
+class CDataManager;
+class CPKT;
+
+class CKJChartWnd : public wxWindow, public IMessageTarget {
+ public:
+  static constexpr std::uint32_t kScrollTimer = 1410;  // one shot after a scroll-bar action
+  static constexpr std::uint32_t kTrackTimer = 1411;   // mouse tracking, every 5 ms
+
+  CKJChartWnd() = default;
+  ~CKJChartWnd() override;
+  bool Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& loop, CDataManager& dataManager);
+  WindowHandle Handle() const { return m_registration.Handle(); }
+  // No message or timer reaches the window any more.
+  void Detach() { m_registration.Detach(); }
+
+  // Set by the owner.
+  std::u16string m_strCode = u"000000";
+  std::int32_t m_nChartId = 0;
+
+  // The period ("M", "J", "D", "m1" ... "m60") and the shown window's end by
+  // it; nothing is requested or redrawn.
+  void SetPeriod(std::u16string_view period);
+  const std::u16string& GetPeriod() const { return m_model.Period(); }
+  // A chart reply: the decoded DATA and the CPKT line.
+  void SetChartData(std::u16string_view data, std::u16string_view quoteLine);
+  // A live quote of the stock; `lineRead` is the owner's word that its line
+  // was read in full (CPKT::ParseLine's answer).
+  void UpdateQuote(const CPKT& quote, bool lineRead);
+  std::int32_t UpdateTick(std::int32_t flag);
+  // Ends a drag at the release x: zooms to the candles between.
+  void ZoomToSelection(int x);
+
+  // The candles; owned.
+  CTickSeries* Series() const { return m_model.Series(); }
+  const ChartWindowModel& Model() const { return m_model; }
+  const ChartWindowLayout& GetChartLayout() const { return m_layout; }
+  const ChartTracker& Tracker() const { return m_tracker; }
+  CKJChartCandle& PricePane() { return m_wndCandle; }
+  CKJChartVolume& VolumePane() { return m_wndVolume; }
+  CMySplitter& Splitter() { return m_wndSplitter; }
+  wxScrollBar& ScrollBar() { return m_wndScroll; }
+  wxSlider& Slider() { return m_wndSlider; }
+  CTipWnd& DateTip() { return m_tipDate; }
+  CTipWnd& ValueTip() { return m_tipValue; }
+  CTipWnd& CandleTip() { return m_tipOHLC; }
+  CMyLine& VerticalLine() { return m_wndVLine; }
+  CMyLine& HorizontalLine() { return m_wndHLine; }
+  CMyZone& Zone() { return m_wndZone; }
+  CRoundButton& PeriodButton(int index);
+  CMAButton& AverageButton(int index);
+  CKJComboBox& MinuteBox() { return m_cmbMinute; }
+
+  // Lays the children out from the splitter bar's ratio.
+  bool Layout() override;
+  // One tracking step (timer 1411).
+  void TrackMouse();
+
+  void OnMessage(WindowMessage& message) override;
+  void OnTimer(std::uint32_t timerId) override;
+
+ private:
+  ChartEnv Env() const;
+  void Apply(const ChartChange& change);
+  void ApplyOverlay();
+  TrackFrame Frame();
+  void UpdatePeriodButtons();
+  void ChoosePeriod(std::u16string_view period);
+  void OnPaint(wxPaintEvent&);
+  void OnSize(wxSizeEvent&);
+  void OnPeriodButton(wxCommandEvent&);
+  void OnMinuteBox(wxCommandEvent&);
+  void OnAverageButton(wxCommandEvent&);
+  void OnScroll(wxScrollEvent&);
+  void OnSlider(wxCommandEvent&);
+  void OnSliderScroll(wxScrollEvent&);
+  void OnPointer(wxMouseEvent&);
+  void OnPointerLeave(wxMouseEvent&);
+  void OnPress(wxMouseEvent&);
+  void OnRelease(wxMouseEvent&);
+  wxPoint InChart(const wxMouseEvent& event) const;
+
+  CKJChartCandle m_wndCandle;
+  CKJChartVolume m_wndVolume;
+  CMySplitter m_wndSplitter;
+  CRoundButton m_btnMonth, m_btnWeek, m_btnDay, m_btnMinute;
+  CKJComboBox m_cmbMinute;
+  CMAButton m_btnMA5, m_btnMA10, m_btnMA20, m_btnMA60, m_btnMA120;
+  // The framework's scroll bar and slider stand for the custom-drawn ones.
+  wxScrollBar m_wndScroll;
+  wxSlider m_wndSlider;
+  CMyLine m_wndHLine, m_wndVLine;
+  CMyZone m_wndZone;
+  CTipWnd m_tipDate, m_tipValue, m_tipOHLC;
+  // The slider's position while its thumb is dragged.
+  CTipWnd m_tipSlider;
+  int m_nSliderMinHeight = 20;
+  int m_nTooltipHeight = 90;
+
+  ChartWindowModel m_model;
+  ChartWindowLayout m_layout;
+  ChartTracker m_tracker;
+  ChartOverlay m_applied;  // what the overlay windows show now
+  bool m_bOverlayPlaced = false;
+
+  LoopRegistration m_registration;
+  CDataManager* m_pDataManager = nullptr;
+  wxPoint m_ptPointer{-1, -1};  // last pointer position over the panes, chart coordinates
+  bool m_bPointerInside = false;
+};
+
+}  // namespace yul

@@ -1,0 +1,36 @@
+#include "chart/model/chart_window_layout.h"
+
+#include <cmath>
+
+namespace yul {
+
+ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio) {
+  using L = ChartWindowLayout;
+  L l;
+  const int w = width;
+  const int h = height;
+  if (!(ratio > 0)) ratio = L::kDefaultRatio;
+  // A bar the user dropped at y has the ratio y / H; the product can come
+  // back a hair under y, which must not move the bar up a pixel.
+  l.splitY = static_cast<int>(std::trunc(h * ratio + 1e-9));
+
+  for (int i = 0; i < 4; ++i) l.periodButtons[static_cast<std::size_t>(i)] = {3 + 26 * i, 3};
+  l.minuteBox = {111, 5};
+  for (int i = 0; i < 5; ++i) l.averageButtons[static_cast<std::size_t>(i)] = {w - 75 + 15 * i, 5};
+
+  if (l.splitY < L::kTopBand) l.splitY = L::kTopBand;
+  if (l.splitY > h - 20) l.splitY = h - 23;
+
+  l.pricePane = ChartRect{0, L::kTopBand, w, l.splitY}.Clamped();
+  l.candleTrack = ChartRect{0, L::kTopBand, w - L::kAxisWidth, l.splitY}.Clamped();
+  l.vline = ChartRect{0, L::kTopBand, 1, h - 20}.Clamped();
+  l.hline = ChartRect{0, L::kTopBand, w - L::kAxisWidth, L::kTopBand + 1}.Clamped();
+  l.volumePane = ChartRect{0, l.splitY + L::kSplitterThickness, w, h - L::kBottomBand}.Clamped();
+  l.volumeTrack = ChartRect{0, l.splitY + L::kSplitterThickness, w - L::kAxisWidth, h - L::kBottomBand}.Clamped();
+  l.scroll = ChartRect{0, h - L::kBottomBand, w - L::kAxisWidth, h}.Clamped();
+  l.slider = ChartRect{w - L::kAxisWidth, h - L::kBottomBand, w, h}.Clamped();
+  l.splitter = ChartRect{0, l.splitY, w, l.splitY + L::kSplitterThickness}.Clamped();
+  return l;
+}
+
+}  // namespace yul

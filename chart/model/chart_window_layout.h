@@ -1,0 +1,41 @@
+#pragma once
+// Where the chart window's children go for a client of W x H: the 30-pixel
+// top band with the period buttons, the minute box and the average toggles;
+// the price pane, the 1-pixel splitter bar and the volume pane; the 20-pixel
+// bottom band with the scroll bar and the zoom slider; the crosshair lines
+// and the tracking rectangles. Sizes never go below 0.
+
+#include <array>
+
+#include "chart/model/chart_geometry.h"
+
+namespace yul {
+
+struct ChartWindowLayout {
+  static constexpr int kTopBand = 30;
+  static constexpr int kBottomBand = 20;
+  static constexpr int kAxisWidth = 70;
+  static constexpr int kSplitterThickness = 1;
+  static constexpr double kDefaultRatio = 0.8;
+
+  int splitY = 0;
+  // Positions only: these children keep their sizes.
+  std::array<ChartPoint, 4> periodButtons{};
+  ChartPoint minuteBox;
+  std::array<ChartPoint, 5> averageButtons{};
+  ChartRect pricePane;
+  ChartRect volumePane;
+  ChartRect candleTrack;  // the price pane less its axis strip
+  ChartRect volumeTrack;  // the volume pane less its axis strip
+  ChartRect vline;
+  ChartRect hline;
+  ChartRect scroll;
+  ChartRect slider;
+  ChartRect splitter;
+};
+
+// `ratio` is the splitter bar's position over the client height; 0 or less
+// (never placed) stands for 0.8.
+ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio);
+
+}  // namespace yul

@@ -1,0 +1,136 @@
+#pragma once
+// The rules of the chart window without its windows: the candle series it
+// owns, the period, the shown window handed to the series ([offset, end)),
+// the newest candle's updates from chart replies and live quotes, and the
+// zoom slider, scroll bar and drag-zoom navigation. Every call returns what
+// the window has to redraw or set up again.
+//
+// The scroll bar has positions 0 to its limit L = count - shown; position s
+// stands for the offset L - s, so the rightmost position shows the newest
+// candles and the leftmost the oldest, with the shown count kept.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "chart/model/pane_view.h"
+#include "session/cpkt.h"
+#include "session/tick_series.h"
+
+namespace yul {
+
+// What the session says when a rule runs. `marketOpen` is read by minute
+// charts only; the window asks the data manager for it before any series
+// lock is taken.
+struct ChartEnv {
+  std::int32_t businessDate = 0;  // YYYYMMDD
+  bool marketOpen = false;
+  std::int64_t serverTime = 0;  // seconds since 1970; 0 while unknown
+};
+
+// The scroll bar as a window takes it: `range` positions of which `thumb`
+// are covered by the thumb, so positions run from 0 to limit = range - thumb.
+struct ScrollState {
+  std::int32_t range = 0;
+  std::int32_t thumb = 0;
+  std::int32_t limit = 0;
+  std::int32_t position = 0;
+};
+
+struct SliderState {
+  std::int32_t min = 1;
+  std::int32_t max = 1;
+  std::int32_t position = 1;
+};
+
+struct ChartChange {
+  bool price = false;   // the price pane redraws
+  bool volume = false;  // the volume pane redraws
+  bool scroll = false;  // the scroll bar is set up from Scroll()
+  bool slider = false;  // the slider is set from Slider() (range and position)
+  ChartChange& operator|=(const ChartChange& o) {
+    price |= o.price;
+    volume |= o.volume;
+    scroll |= o.scroll;
+    slider |= o.slider;
+    return *this;
+  }
+};
+
+enum class ScrollCode { kLineLeft, kLineRight, kPageLeft, kPageRight, kThumbPosition, kThumbTrack, kLeft, kRight,
+                        kEndScroll };
+
+class ChartWindowModel {
+ public:
+  static constexpr std::int32_t kDayWindow = 60;
+  static constexpr std::int32_t kMinuteWindow = 400;
+  // A daily quote redraws the price pane only while fewer candles show.
+  static constexpr std::int32_t kQuickRedrawBelow = 150;
+
+  ChartWindowModel();
+
+  CTickSeries* Series() const { return series_.get(); }
+
+  // The owner's once-after-creation call: the period and the shown window's
+  // end by it (400 for minutes, else 60).
+  void SetPeriod(std::u16string_view period);
+  // A period picked by the user: the shown window stays until the reply.
+  void ChoosePeriod(std::u16string_view period) { period_.assign(period); }
+  const std::u16string& Period() const { return period_; }
+  bool IsMinutes() const { return !period_.empty() && period_.front() == u'm'; }
+  // The minute box's item 0 to 5 as a period, "m1" for anything else.
+  static std::u16string MinutePeriod(int selection);
+  // Which period button stands checked: 0 month, 1 week, 2 day, 3 minutes.
+  static int PeriodButton(std::u16string_view period);
+
+  // A chart reply: its decoded candles and its quote line.
+  ChartChange SetChartData(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
+                           const ChartEnv& env);
+  // A live quote; `lineRead` tells that its line was read in full. Only such
+  // a quote with a price is ever folded into a candle.
+  void UpdateQuote(const CPKT& quote, bool lineRead, const ChartEnv& env);
+  // Folds the current quote into the newest candle (flag 1 for a live quote,
+  // 0 right after new data). 0 only when a minute chart's newest candle is
+  // not of the business date while the market is open: the owner asks for
+  // the chart again.
+  std::int32_t UpdateTick(std::int32_t flag, const ChartEnv& env, ChartChange* change = nullptr);
+
+  ChartChange ToggleAverage(int length, bool shown);
+  ChartChange OnSlider(std::int32_t position);
+  // A scroll-bar action: the bar's new position, kept within 0..limit.
+  std::int32_t OnScrollAction(ScrollCode code, std::int32_t trackPosition);
+  // The one-shot timer after a scroll action, with the bar's position.
+  ChartChange OnScrollTimer(std::int32_t barPosition);
+  // A drag from pressX to releaseX (price pane x) over what `price` shows.
+  ChartChange ZoomToSelection(int pressX, int releaseX, const PaneView& price);
+
+  std::int32_t End() const { return end_; }
+  std::int32_t Offset() const { return offset_; }
+  std::int32_t ScrollPos() const { return scrollPos_; }
+  std::int32_t LastPrice() const { return lastPrice_; }
+  const CPKT& Quote() const { return quote_; }
+  bool QuoteHasPrice() const { return quoteHasPrice_; }
+  const ScrollState& Scroll() const { return scroll_; }
+  const SliderState& Slider() const { return slider_; }
+
+ private:
+  std::int32_t Shown() const;
+  void SetUpScroll();
+  void UpdateDay(ChartChange& change);
+  void UpdateLonger(std::int32_t flag);
+  std::int32_t UpdateMinutes(const ChartEnv& env, ChartChange& change);
+
+  std::unique_ptr<CTickSeries> series_;
+  std::u16string period_ = u"D";
+  std::int32_t end_ = kDayWindow;
+  std::int32_t offset_ = 0;
+  std::int32_t scrollPos_ = 0;
+  std::int32_t lastPrice_ = 0;
+  CPKT quote_;
+  bool quoteHasPrice_ = false;
+  ScrollState scroll_;
+  SliderState slider_;
+};
+
+}  // namespace yul

@@ -1,0 +1,16 @@
+#pragma once
+// Small changes of GTK's own look on single widgets, made through a CSS
+// provider on that widget alone (no theme, no other window is touched).
+// GTK's functions are looked up at run time in the libraries the toolkit has
+// loaded, so no GTK headers are needed.
+
+class wxWindow;
+
+namespace yul {
+
+// Takes away the frame and the focus outline that GTK draws inside an edit
+// (wxBORDER_NONE leaves the theme's focus ring). False when GTK could not be
+// reached; the edit then looks as before.
+bool RemoveFocusFrame(wxWindow& edit);
+
+}  // namespace yul
