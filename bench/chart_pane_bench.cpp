@@ -23,6 +23,7 @@
 #include "platform/ui/toolkit_setup.h"
 #include "platform/ui/wx_event_loop.h"
 #include "session/data_manager.h"
+#include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
 #include "support/temp_dir.h"
@@ -125,8 +126,8 @@ int Rebuilds(Fixture& f) {
 }
 
 // `count` notices in one turn (delivered as the loop delivers them, then the
-// turn's queued calls), then one paint.
-void Turn(benchmark::State& state, int count) {
+// turn's queued calls), then one paint unless `paint` is false.
+void Turn(benchmark::State& state, int count, bool paint = true) {
   Fixture& f = Get();
   wxMemoryDC target(f.target);
   PaintPane(f, target);
@@ -138,7 +139,7 @@ void Turn(benchmark::State& state, int count) {
       next = (next + 1) % f.notices.size();
     }
     wxTheApp->ProcessPendingEvents();
-    PaintPane(f, target);
+    if (paint) PaintPane(f, target);
     benchmark::ClobberMemory();
   }
   state.counters["rebuilds/turn"] =
@@ -147,9 +148,12 @@ void Turn(benchmark::State& state, int count) {
 
 void BM_OneQuoteThenPaint(benchmark::State& state) { Turn(state, 1); }
 void BM_HundredQuotesThenPaint(benchmark::State& state) { Turn(state, 100); }
+// The split: the notices and the settle without the paint.
+void BM_HundredQuotesNoPaint(benchmark::State& state) { Turn(state, 100, false); }
 
 BENCHMARK(BM_OneQuoteThenPaint);
 BENCHMARK(BM_HundredQuotesThenPaint);
+BENCHMARK(BM_HundredQuotesNoPaint);
 
 }  // namespace
 
@@ -167,7 +171,9 @@ int main(int argc, char** argv) {
   const int rc = yul::bench::RunWithRatios(
       argc, argv,
       {{"100 quotes in one turn + paint vs 1 quote + paint", "BM_HundredQuotesThenPaint", "BM_OneQuoteThenPaint", 2.0,
-        false}});
+        false},
+       {"  split: 100 quotes in one turn, no paint vs 1 quote + paint", "BM_HundredQuotesNoPaint",
+        "BM_OneQuoteThenPaint", 1.0, false}});
   Fixture& f = Get();
   f.pane->Detach();
   f.frame->Destroy();
