@@ -23,6 +23,13 @@
 // - 32-bit settings (search kind, view mode, business date, options, window
 //   handles) and the 64-bit server time are atomics: read them anywhere.
 // - The settings, the recent list and their files are the UI thread's only.
+// - Received packets are made on the UI thread through Recycler(); the worker
+//   hands the ones it has finished with back to it instead of freeing them.
+//   The receive queue charges what it holds to Budget(), on which the socket
+//   decides to stop reading. Each connection has a generation: a reconnect
+//   empties the queue under the queue's own lock, and the worker drops
+//   packets of an older generation, so no UI call here waits for a dispatch
+//   except SetSearchKind and the readers of the containers.
 
 #include <atomic>
 #include <cstddef>

@@ -132,6 +132,7 @@ void TcpSocket::StartConnect(std::uint32_t address, std::uint16_t port) {
   if (r == 0 || errno == EINPROGRESS) {
     // Even a connection made at once is reported from the loop, after
     // Connect has returned, like every other outcome.
+    state_ = State::kConnecting;
     UpdateWatch();
     return;
   }

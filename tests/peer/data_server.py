@@ -63,8 +63,8 @@ import market as market_mod
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood")
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
-CHART_SHAPES = ("normal", "empty", "short", "huge")
 FLOOD_DATA_CHARS = 80000
+CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
 SEOUL = 9 * 3600
 TRADE_LOG_LIMIT = 100000
@@ -104,7 +104,8 @@ class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
                  push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
-                 odd_books=False, push_after_select=False, clock=None, clock_rate=1.0, stale_minutes=0):
+                 scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
+                 stale_minutes=0):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -114,6 +115,7 @@ class Options:
         self.push_kinds = tuple(push_kinds)
         self.push_after_scan = push_after_scan  # pushes start once a scan was answered
         self.push_after_select = push_after_select  # ... once a stock's snapshot was sent
+        self.scan_size = scan_size  # > 0: every scan finds this many stocks
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
@@ -498,7 +500,7 @@ class DataServer:
     def __init__(self, opts, port=0):
         self.opts = opts
         date = opts.date or time.strftime("%Y%m%d", seoul_now())
-        self.market = market_mod.Market(opts.seed, opts.stocks, date)
+        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0))
         self.clock = Clock(opts.clock, opts.clock_rate)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -342,6 +343,37 @@ TEST(PeerSession, KeepaliveEndsASessionWhosePeerVanishedAndTheNextOneOpens) {
   ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
   EXPECT_TRUE(s.WaitFor([&] { return s.MasterSize() == 30; }));
   EXPECT_TRUE(s.socket->IsConnected());
+}
+
+// The peer's large scans: 1000 results (of any size asked for) from a market
+// grown past its 444 names to hold them in each market, some with a memo and
+// some with no selling volume, all whole.
+TEST(PeerSession, ALargeScanWithMemosAndNoSelling) {
+  test::PeerProcess peer({"--seed", "2", "--date", "20240105", "--scan-size", "1000"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  ASSERT_TRUE(s.WaitFor([&] { return s.MasterSize() == 2000; }));
+  s.RequestScan(search_kind::kCurrent);
+  // A thousand records with their daily candles: slow under ThreadSanitizer.
+  ASSERT_TRUE(s.loop.RunUntil([&] { return s.ScanAnswered(); }, 60s));
+  CMyLock lock(s.dm.DispatchMutex());
+  const auto& results = s.dm.ScanResultsLocked();
+  EXPECT_EQ(results.size(), 1000u);
+  std::size_t memos = 0, noSelling = 0;
+  std::set<std::u16string> names;
+  for (const auto& [code, rec] : results) {
+    ASSERT_NE(rec->quote, nullptr);
+    EXPECT_EQ(rec->quote->valid, 1);
+    memos += rec->memo.empty() ? 0 : 1;
+    noSelling += rec->quote->sellVolume == 0 ? 1 : 0;
+    names.insert(rec->HNAME);
+  }
+  EXPECT_GE(memos, 1u);
+  EXPECT_GE(noSelling, 10u);
+  EXPECT_EQ(names.size(), 1000u) << "every stock has a name of its own";
+  EXPECT_EQ(s.tally->Malformed(), 0);
 }
 
 }  // namespace
