@@ -21,6 +21,10 @@ inline constexpr ColorRef kSplitter = Rgb(128, 128, 128);
 inline constexpr ColorRef kCrosshair = Rgb(203, 23, 67);
 inline constexpr ColorRef kTipBack = Rgb(255, 223, 114);
 inline constexpr ColorRef kTooltipBack = Rgb(240, 240, 240);
+// The main window's chart pane (and the replay player's): its background and
+// the bar between its two charts.
+inline constexpr ColorRef kPaneBack = Rgb(58, 58, 58);
+inline constexpr ColorRef kPaneBar = Rgb(50, 50, 50);
 
 // The averages in drawing order.
 inline constexpr int kAverageLengths[5] = {5, 10, 20, 60, 120};

@@ -1,21 +1,86 @@
 #include "chart/chart_view.h"
 
+#include <wx/dcclient.h>
+#include <wx/toplevel.h>
+
+#include "chart/chart_colors.h"
+#include "chart/model/chart_pane_layout.h"
+#include "chart/pane_background.h"
+#include "platform/ui/window_geometry.h"
+#include "session/data_manager.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+
 namespace yul {
+
+CChartView::CChartView() : m_model(m_wndLeftChart, m_wndRightChart) {}
 
 bool CChartView::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager,
                        const IPayloadDecoder& decoder) {
   if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)) return false;
-  SetBackgroundColour(*wxWHITE);
+  Bind(wxEVT_ERASE_BACKGROUND, &ErasePaneBackground);
+  Bind(wxEVT_PAINT, &CChartView::OnPaint, this);
+  Bind(wxEVT_SIZE, &CChartView::OnSize, this);
   m_pDataManager = &dataManager;
   m_pDecoder = &decoder;
   m_registration.Attach(loop, *this);
+
+  const wxRect all(wxPoint(0, 0), GetClientSize());
+  if (!m_wndLeftChart.Create(this, kLeftChartControl, all, loop, dataManager)) return false;
+  m_wndLeftChart.m_nChartId = 1;
+  m_wndLeftChart.SetPeriod(period::kDay);
+  if (!m_wndRightChart.Create(this, kRightChartControl, all, loop, dataManager)) return false;
+  m_wndRightChart.m_nChartId = 2;
+  m_wndRightChart.SetPeriod(period::kMin1);
+  for (CKJChartWnd* chart : {&m_wndLeftChart, &m_wndRightChart}) {
+    chart->m_onPeriodRequest = [this, chart](const CKJSocket& socket) { m_model.OnPeriodRequest(*chart, socket); };
+  }
+  if (!m_wndSplitter.Create(this, true, &m_wndLeftChart, &m_wndRightChart, kBarThickness, chart_color::kPaneBar))
+    return false;
+  Layout();
   return true;
 }
 
 CChartView::~CChartView() { Detach(); }
 
 void CChartView::Detach() {
+  m_wndLeftChart.Detach();
+  m_wndRightChart.Detach();
   m_registration.Detach();
+}
+
+bool CChartView::Layout() {
+  if (m_wndSplitter.GetHandle() == nullptr || !m_wndSplitter.IsShown()) return false;
+  if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(this));
+      top != nullptr && top->IsIconized()) {
+    return false;
+  }
+  const wxSize client = GetClientSize();
+  m_wndSplitter.SetLimits(wxRect(0, 0, client.x, client.y));
+  const ChartPaneLayout l = ComputeChartPaneLayout(client.x, client.y, m_wndSplitter.GetRatio(), kBarThickness);
+  PlaceWindow(m_wndLeftChart, l.left.left, l.left.top, l.left.Width(), l.left.Height());
+  m_wndSplitter.SetSize(l.bar.Width(), l.bar.Height());
+  // Moving the bar keeps its ratio: only a drag changes it.
+  m_wndSplitter.MoveBar(l.barX);
+  PlaceWindow(m_wndRightChart, l.right.left, l.right.top, l.right.Width(), l.right.Height());
+  return true;
+}
+
+void CChartView::OnSize(wxSizeEvent&) { Layout(); }
+
+// The charts paint themselves; the background is the erase handler's.
+void CChartView::OnPaint(wxPaintEvent&) { wxPaintDC dc(this); }
+
+void CChartView::OnMessage(WindowMessage& message) {
+  if (message.code == UM_SPLITTER_MOVED) {
+    if (m_wndSplitter.GetHandle() == nullptr) return;
+    const wxRect a = m_wndSplitter.GetFirstPaneRect();
+    const wxRect b = m_wndSplitter.GetSecondPaneRect();
+    PlaceWindow(m_wndLeftChart, a.x, a.y, a.width, a.height);
+    PlaceWindow(m_wndRightChart, b.x, b.y, b.width, b.height);
+    return;
+  }
+  m_model.OnMessage(message, m_pDataManager->GetSocket(), *m_pDecoder);
 }
 
 }  // namespace yul

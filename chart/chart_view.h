@@ -1,10 +1,19 @@
 #pragma once
-// The chart pane of the main window (candles and volume of the selected stock).
-// For now an empty pane that takes its place in the main frame and its
-// messages.
+// The chart pane of the main window: a daily chart on the left and a
+// one-minute chart on the right with a bar between them, both following the
+// order book's stock. The order-book view tells it, by posted messages:
+//   UM_PACKET_EVENT (3003, view)  a new stock; the code comes as an owned
+//                                 std::u16string
+//   UM_PACKET_EVENT (3011, 0)     a chart reply, an owned Packet
+//   UM_QUOTE_CHANGED (view, 0)    one per price push, an owned QuoteNotice
+// Its rules are ChartPaneModel's; this window lays the charts out and hands
+// the messages on. It paints nothing but its background. UI thread only.
 
 #include <wx/window.h>
 
+#include "chart/kj_chart_wnd.h"
+#include "chart/model/chart_pane_model.h"
+#include "controls/my_splitter.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/loop_registration.h"
 
@@ -15,7 +24,11 @@ class IPayloadDecoder;
 
 class CChartView : public wxWindow, public IMessageTarget {
  public:
-  CChartView() = default;
+  static constexpr int kLeftChartControl = 1010;
+  static constexpr int kRightChartControl = 1011;
+  static constexpr int kBarThickness = 3;
+
+  CChartView();
   ~CChartView() override;
   bool Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager,
               const IPayloadDecoder& decoder);
@@ -28,9 +41,25 @@ class CChartView : public wxWindow, public IMessageTarget {
   CDataManager* DataManager() const { return m_pDataManager; }
   const IPayloadDecoder* Decoder() const { return m_pDecoder; }
 
-  void OnMessage(WindowMessage&) override {}
+  CKJChartWnd& LeftChart() { return m_wndLeftChart; }
+  CKJChartWnd& RightChart() { return m_wndRightChart; }
+  CMySplitter& Splitter() { return m_wndSplitter; }
+  const ChartPaneModel& Model() const { return m_model; }
+
+  // The charts and the bar from the bar's ratio; nothing while the pane is
+  // minimised or the bar hidden.
+  bool Layout() override;
+  void OnMessage(WindowMessage& message) override;
 
  private:
+  void OnSize(wxSizeEvent&);
+  void OnPaint(wxPaintEvent&);
+
+  CKJChartWnd m_wndLeftChart;
+  CKJChartWnd m_wndRightChart;
+  CMySplitter m_wndSplitter;
+  ChartPaneModel m_model;
+
   LoopRegistration m_registration;
   CDataManager* m_pDataManager = nullptr;
   const IPayloadDecoder* m_pDecoder = nullptr;

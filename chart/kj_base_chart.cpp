@@ -32,6 +32,7 @@ void CKJBaseChart::Redraw() {
 }
 
 const PaneView& CKJBaseChart::View() {
+  if (m_fnBeforeRead) m_fnBeforeRead();
   const wxSize size = GetClientSize();
   if (m_bViewStale) {
     m_view.SetLabelHeight(m_nLabelHeight);

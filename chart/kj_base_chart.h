@@ -11,6 +11,7 @@
 // value under the mouse answer from what the picture shows.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/bitmap.h>
@@ -31,6 +32,9 @@ class CKJBaseChart : public wxWindow {
   CTickSeries* m_pSeries = nullptr;
   int m_nLabelHeight = 0;
   std::u16string m_strPeriod = u"D";
+  // Runs before the pane reads the series (a paint, the crosshair, a
+  // candle under the mouse): the chart window finishes work it put off.
+  std::function<void()> m_fnBeforeRead;
 
   // The picture is made again at the next paint.
   void Redraw();

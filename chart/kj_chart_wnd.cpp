@@ -65,10 +65,13 @@ bool CKJChartWnd::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoo
   m_registration.Attach(loop, *this);
 
   const wxSize size = GetClientSize();
+  m_model.DeferRecalc(true);
   m_wndCandle.m_pSeries = m_model.Series();
+  m_wndCandle.m_fnBeforeRead = [this] { Settle(); };
   m_wndCandle.m_nLabelHeight = 20;
   m_wndCandle.Create(this, 2014, wxRect(0, 30, size.x, 10));
   m_wndVolume.m_pSeries = m_model.Series();
+  m_wndVolume.m_fnBeforeRead = [this] { Settle(); };
   m_wndVolume.Create(this, 2015, wxRect(0, 40, size.x, 10));
   m_wndSplitter.Create(this, false, &m_wndCandle, &m_wndVolume, 1, chart_color::kSplitter);
 
@@ -231,7 +234,10 @@ void CKJChartWnd::ChoosePeriod(std::u16string_view period) {
   m_model.ChoosePeriod(period);
   m_wndCandle.m_strPeriod = m_model.Period();
   m_wndVolume.m_strPeriod = m_model.Period();
-  if (CKJSocket* socket = m_pDataManager->GetSocket()) socket->SendPacket(MakeChartRequest(m_strCode, period, m_nChartId));
+  if (CKJSocket* socket = m_pDataManager->GetSocket();
+      socket != nullptr && socket->SendPacket(MakeChartRequest(m_strCode, period, m_nChartId)) >= 0 && m_onPeriodRequest) {
+    m_onPeriodRequest(*socket);
+  }
   // The candles and the shown window stay until the reply.
   UpdatePeriodButtons();
 }
@@ -263,10 +269,23 @@ std::int32_t CKJChartWnd::UpdateTick(std::int32_t flag) {
   ChartChange change;
   const std::int32_t result = m_model.UpdateTick(flag, Env(), &change);
   Apply(change);
+  if (m_model.NeedsSettle() && !m_bSettleQueued) {
+    // After the quotes already queued: a burst settles once.
+    m_bSettleQueued = true;
+    CallAfter([this] {
+      m_bSettleQueued = false;
+      Settle();
+    });
+  }
   return result;
 }
 
+void CKJChartWnd::Settle() {
+  if (m_model.NeedsSettle()) Apply(m_model.Settle());
+}
+
 void CKJChartWnd::ZoomToSelection(int x) {
+  Settle();
   const ChartChange change = m_model.ZoomToSelection(m_tracker.PressPoint().x, x, m_wndCandle.View());
   Apply(change);
 }
@@ -274,12 +293,16 @@ void CKJChartWnd::ZoomToSelection(int x) {
 void CKJChartWnd::OnScroll(wxScrollEvent& event) {
   // The toolkit's bar has moved already; the position the action asks for
   // is worked out from the one the bar had, and set on the bar.
+  Settle();
   const std::int32_t pos = m_model.OnScrollAction(CodeOf(event.GetEventType()), event.GetPosition());
   if (m_wndScroll.GetThumbPosition() != pos) m_wndScroll.SetThumbPosition(pos);
   m_registration.SetTimer(kScrollTimer, std::chrono::milliseconds(1));
 }
 
-void CKJChartWnd::OnSlider(wxCommandEvent&) { Apply(m_model.OnSlider(m_wndSlider.GetValue())); }
+void CKJChartWnd::OnSlider(wxCommandEvent&) {
+  Settle();
+  Apply(m_model.OnSlider(m_wndSlider.GetValue()));
+}
 
 void CKJChartWnd::OnSliderScroll(wxScrollEvent& event) {
   if (event.GetEventType() == wxEVT_SCROLL_THUMBTRACK) {
@@ -296,6 +319,7 @@ void CKJChartWnd::OnTimer(std::uint32_t timerId) {
     TrackMouse();
   } else if (timerId == kScrollTimer) {
     m_registration.KillTimer(kScrollTimer);
+    Settle();
     Apply(m_model.OnScrollTimer(m_wndScroll.GetThumbPosition()));
   }
 }

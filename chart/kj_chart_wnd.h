@@ -10,10 +10,17 @@
 // chart reply of its chart id (SetChartData) and every live quote of the
 // stock (UpdateQuote, then UpdateTick(1); a 0 from UpdateTick asks the owner
 // to request the chart again, with MakeChartRequest(..., k400)). A period
-// button sends the chart request itself through the data manager's socket.
+// button sends the chart request itself through the data manager's socket
+// and tells the owner (m_onPeriodRequest).
+//
+// A minute chart's live quotes change the candles at once but leave the
+// averages, the shown range and the scroll bar to Settle, which runs once
+// per turn of the UI, and before anything reads them (a paint, the
+// crosshair, a scroll, zoom or slider event).
 // UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +33,7 @@
 #include "chart/model/chart_tracker.h"
 #include "chart/model/chart_window_layout.h"
 #include "chart/model/chart_window_model.h"
+#include "chart/model/pane_chart.h"
 #include "controls/kj_combo_box.h"
 #include "controls/ma_button.h"
 #include "controls/my_line.h"
@@ -39,9 +47,10 @@
 namespace yul {
 
 class CDataManager;
+class CKJSocket;
 class CPKT;
 
-class CKJChartWnd : public wxWindow, public IMessageTarget {
+class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
  public:
   static constexpr std::uint32_t kScrollTimer = 1410;  // one shot after a scroll-bar action
   static constexpr std::uint32_t kTrackTimer = 1411;   // mouse tracking, every 5 ms
@@ -56,17 +65,25 @@ class CKJChartWnd : public wxWindow, public IMessageTarget {
   // Set by the owner.
   std::u16string m_strCode = u"000000";
   std::int32_t m_nChartId = 0;
+  // Told when a period button's request went out through `socket`.
+  std::function<void(const CKJSocket& socket)> m_onPeriodRequest;
+
+  std::int32_t ChartId() const override { return m_nChartId; }
+  const std::u16string& GetCode() const override { return m_strCode; }
+  void SetCode(std::u16string_view code) override { m_strCode.assign(code); }
 
   // The period ("M", "J", "D", "m1" ... "m60") and the shown window's end by
   // it; nothing is requested or redrawn.
   void SetPeriod(std::u16string_view period);
-  const std::u16string& GetPeriod() const { return m_model.Period(); }
+  const std::u16string& GetPeriod() const override { return m_model.Period(); }
   // A chart reply: the decoded DATA and the CPKT line.
-  void SetChartData(std::u16string_view data, std::u16string_view quoteLine);
+  void SetChartData(std::u16string_view data, std::u16string_view quoteLine) override;
   // A live quote of the stock; `lineRead` is the owner's word that its line
   // was read in full (CPKT::ParseLine's answer).
-  void UpdateQuote(const CPKT& quote, bool lineRead);
-  std::int32_t UpdateTick(std::int32_t flag);
+  void UpdateQuote(const CPKT& quote, bool lineRead) override;
+  std::int32_t UpdateTick(std::int32_t flag) override;
+  // The work the last quotes put off, if any.
+  void Settle();
   // Ends a drag at the release x: zooms to the candles between.
   void ZoomToSelection(int x);
 
@@ -141,6 +158,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget {
   ChartTracker m_tracker;
   ChartOverlay m_applied;  // what the overlay windows show now
   bool m_bOverlayPlaced = false;
+  bool m_bSettleQueued = false;  // a Settle waits for the next turn
 
   LoopRegistration m_registration;
   CDataManager* m_pDataManager = nullptr;

@@ -1,5 +1,6 @@
 #include "session/kj_socket.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -64,6 +65,9 @@ void CKJSocket::OnConnect(int error) {
   manager_.ClearRecvQueue();
   queue_.Clear();
   connected_ = 1;
+  // Sockets of different loops (tests) may connect at once.
+  static std::atomic<std::uint64_t> connections{0};
+  connection_ = ++connections;
   Packet opening(gbn::kLogin);
   opening.AddValue(tag::ID, userId_);
   opening.AddIntValue(tag::VER, kProtocolVersion);

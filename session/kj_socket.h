@@ -69,6 +69,9 @@ class CKJSocket final : private TcpSocket::Events, private ReceiveBudget::IListe
 
   // Up from a successful connect until the first error or close.
   bool IsConnected() const { return connected_ != 0; }
+  // Tells connections apart: a new number at every connect, never the same
+  // twice in the program, whichever socket made it; 0 before the first.
+  std::uint64_t ConnectionNumber() const { return connection_; }
 
  private:
   void OnConnect(int error) override;
@@ -84,6 +87,7 @@ class CKJSocket final : private TcpSocket::Events, private ReceiveBudget::IListe
   CDataManager& manager_;
   const std::u16string userId_;
   std::uint8_t connected_ = 0;
+  std::uint64_t connection_ = 0;
   char chunk_[kChunkSize];
   CMyQueue queue_;
   std::vector<std::unique_ptr<Packet>> ready_;  // cut from one read, routed in order

@@ -183,12 +183,14 @@ void CTickSeries::CalcRange(std::int32_t end, std::int32_t start) {
   std::int64_t maxP = 1;
   std::int64_t minP = 100000000;
   std::int64_t maxV = 1;
+  // The flags once, not per candle: each read would take the lock again.
+  const std::array<bool, kMaLengths.size()> shown = {showMA5_, showMA10_, showMA20_, showMA60_, showMA120_};
   for (std::int32_t i = windowEnd_ - 1; i >= windowStart_; --i) {
     TICK& t = *ticks_[static_cast<std::size_t>(i)];
     maxP = std::max<std::int64_t>(maxP, t.high);
     minP = std::min<std::int64_t>(minP, t.low);
     for (std::size_t k = 0; k < kMaLengths.size(); ++k) {
-      if (!GetShowMA(kMaLengths[k])) continue;
+      if (!shown[k]) continue;
       const double ma = MaOf(t, k);
       if (!(ma > 0)) continue;
       if (ma > static_cast<double>(maxP)) maxP = static_cast<std::int64_t>(ma);

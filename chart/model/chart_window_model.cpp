@@ -94,8 +94,22 @@ void ChartWindowModel::SetUpScroll() {
   scrollPos_ = scroll_.position;
 }
 
+ChartChange ChartWindowModel::Settle() {
+  if (!settlePending_) return {};
+  settlePending_ = false;
+  series_->CalcMA();
+  series_->ClampWindowEnd();
+  series_->CalcRange(series_->WindowEnd(), series_->WindowStart());
+  SetUpScroll();
+  ChartChange change;
+  change.scroll = true;
+  return change;
+}
+
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
+  // Everything is made again from the new candles.
+  settlePending_ = false;
   series_->LoadChartData(data);
   series_->CalcMA();
   // A fresh record: a short or empty line must not leave the previous
@@ -116,6 +130,8 @@ ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16str
   }
   series_->CalcRange(end_, offset_);
   UpdateTick(0, env);
+  // A reply is handled whole at once.
+  Settle();
 
   ChartChange change{true, true, true, true};
   slider_.min = 1;
@@ -135,6 +151,8 @@ std::int32_t ChartWindowModel::UpdateTick(std::int32_t flag, const ChartEnv& env
   ChartChange local;
   ChartChange& out = change != nullptr ? *change : local;
   if (series_->Count() == 0 || !quoteHasPrice_) return 1;
+  // Only the minute walk may leave its work for later.
+  if (!IsMinutes()) out |= Settle();
   if (period_ == period::kDay) {
     CCritSecLock lock(series_->Lock());
     TICK& n = *series_->TickAt(0);
@@ -236,30 +254,27 @@ std::int32_t ChartWindowModel::UpdateMinutes(const ChartEnv& env, ChartChange& c
         n->volume = AddVolume(n->volume, p.tickVolume);
       }
     }
-    if (created || p.price != lastPrice_) {
-      series_->CalcMA();
-      series_->ClampWindowEnd();
-      series_->CalcRange(series_->WindowEnd(), series_->WindowStart());
-    }
   }
   if (created || p.price != lastPrice_) {
-    SetUpScroll();
-    change.price = change.volume = change.scroll = true;
+    settlePending_ = true;
+    change.price = change.volume = true;
+    if (!defer_) change |= Settle();
   }
   lastPrice_ = p.price;
   return 1;
 }
 
 ChartChange ChartWindowModel::ToggleAverage(int length, bool shown) {
+  ChartChange change = Settle();
   series_->SetShowMA(length, shown);
   series_->ClampWindowEnd();
   series_->CalcRange(series_->WindowEnd(), series_->WindowStart());
-  ChartChange change;
   change.price = true;
   return change;
 }
 
 ChartChange ChartWindowModel::OnSlider(std::int32_t position) {
+  Settle();
   slider_.position = std::clamp(position, slider_.min, slider_.max);
   end_ = position;
   if (end_ - offset_ < 1) {
@@ -273,6 +288,9 @@ ChartChange ChartWindowModel::OnSlider(std::int32_t position) {
 }
 
 std::int32_t ChartWindowModel::OnScrollAction(ScrollCode code, std::int32_t trackPosition) {
+  // Works from the bar's settled state (the window settles and sets the bar
+  // up before it asks).
+  Settle();
   std::int64_t pos = scroll_.position;
   switch (code) {
     case ScrollCode::kLineLeft: pos -= 1; break;
@@ -288,17 +306,20 @@ std::int32_t ChartWindowModel::OnScrollAction(ScrollCode code, std::int32_t trac
 }
 
 ChartChange ChartWindowModel::OnScrollTimer(std::int32_t barPosition) {
+  ChartChange change = Settle();
   const std::int32_t s = std::clamp(barPosition, 0, scroll_.limit);
   scroll_.position = s;
-  if (s == scrollPos_) return {};
+  if (s == scrollPos_) return change;
   scrollPos_ = s;
   offset_ = std::max(0, scroll_.limit - s);
   end_ = Shown() + offset_;
   series_->CalcRange(end_, offset_);
-  return {true, true, false, false};
+  change.price = change.volume = true;
+  return change;
 }
 
 ChartChange ChartWindowModel::ZoomToSelection(int pressX, int releaseX, const PaneView& price) {
+  Settle();
   if (std::abs(static_cast<std::int64_t>(releaseX) - pressX) < 3) return {};
   std::int32_t a = end_;
   std::int32_t b = offset_;

@@ -96,6 +96,18 @@ class ChartWindowModel {
   // the chart again.
   std::int32_t UpdateTick(std::int32_t flag, const ChartEnv& env, ChartChange* change = nullptr);
 
+  // A minute quote that moves the candles makes the averages, the shown
+  // range and the scroll bar stale. By default they are made again at once;
+  // with the deferral on (the window's choice) they wait for Settle, so a
+  // burst of quotes in one turn of the UI costs one recomputation. Every
+  // other call here settles first, as does the window before it reads the
+  // series or the scroll state.
+  void DeferRecalc(bool on) { defer_ = on; }
+  bool NeedsSettle() const { return settlePending_; }
+  // The stale work, if any: its change is the scroll bar's set-up (the
+  // panes were asked to redraw by the quotes already).
+  ChartChange Settle();
+
   ChartChange ToggleAverage(int length, bool shown);
   ChartChange OnSlider(std::int32_t position);
   // A scroll-bar action: the bar's new position, kept within 0..limit.
@@ -131,6 +143,8 @@ class ChartWindowModel {
   bool quoteHasPrice_ = false;
   ScrollState scroll_;
   SliderState slider_;
+  bool defer_ = false;
+  bool settlePending_ = false;
 };
 
 }  // namespace yul

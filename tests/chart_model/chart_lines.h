@@ -48,6 +48,19 @@ inline std::vector<Candle> DailyCandles(int count, std::int32_t newestDate = 202
   return out;
 }
 
+// `count` one-minute candles of `date` ending at `newestTime` (HHMM00),
+// newest first, each flat at `close` with its high and low 10 away.
+inline std::vector<Candle> MinuteCandles(std::int32_t date, std::int32_t newestTime, int count,
+                                         std::int32_t close = 10000, std::int32_t volume = 100) {
+  std::vector<Candle> out;
+  int minutes = newestTime / 10000 * 60 + newestTime / 100 % 100;
+  for (int i = 0; i < count; ++i, --minutes) {
+    const int m = (minutes % 1440 + 1440) % 1440;
+    out.push_back({date, m / 60 * 10000 + m % 60 * 100, close, close + 10, close - 10, close, volume});
+  }
+  return out;
+}
+
 // The 26 fields of a quote line.
 struct Quote {
   std::int32_t time = 93001;

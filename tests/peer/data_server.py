@@ -16,6 +16,18 @@ changes nothing: "JHO", "UHO" and "YK", "hoga" in other letter cases, other
 stocks' books) at a chosen rate. With odd_books some of the selected stock's
 book lines are shorter than 20 characters or carry quantities near the
 32-bit limit.
+The connection's log keeps every request, and the time, price and trade
+volume of every price push sent at a rate ("trades": lists [code, HHMMSS,
+price, volume], the latest TRADE_LOG_LIMIT).
+
+Time of day: the wall clock in Seoul, or a scenario clock (--clock HHMMSS,
+--clock-rate) that starts at that time when the peer starts and runs at that
+many seconds per second. It stamps the pushes, the login's and the minute
+events' server time, and ends the minute charts at its minute.
+
+Stale minute charts (--stale-minutes N): the first N minute-chart requests of
+each connection are answered with candles that end on the business day before
+(a whole day, to 15:29), as a server whose minute data lags does.
 
 Misbehaviour, on chosen connections (numbered from 1):
   close-mid-packet   after the login answers, half a packet, then the close
@@ -55,6 +67,7 @@ FLOOD_DATA_CHARS = 80000
 CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
 SEOUL = 9 * 3600
+TRADE_LOG_LIMIT = 100000
 
 
 def encode(text):
@@ -90,8 +103,9 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, daily_lines=50, chart_shape="normal", scan_size=0,
-                 flood_count=1000, odd_books=False, push_after_select=False):
+                 push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
+                 scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
+                 stale_minutes=0):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -101,17 +115,42 @@ class Options:
         self.push_kinds = tuple(push_kinds)
         self.push_after_scan = push_after_scan  # pushes start once a scan was answered
         self.push_after_select = push_after_select  # ... once a stock's snapshot was sent
-        self.odd_books = odd_books  # some short book lines, some near-limit quantities
         self.scan_size = scan_size  # > 0: every scan finds this many stocks
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
         self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
         self.flood_count = flood_count
+        self.clock = clock  # scenario clock start "HHMMSS", or None for the wall clock
+        self.clock_rate = clock_rate
+        self.stale_minutes = stale_minutes
+        self.odd_books = odd_books  # some short book lines, some near-limit quantities
 
 
 def seoul_now():
     return time.gmtime(time.time() + SEOUL)
+
+
+class Clock:
+    """The time of day in Seoul: the wall clock, or from `start` ("HHMMSS")
+    on, counted from the clock's creation at `rate` seconds per second."""
+
+    def __init__(self, start=None, rate=1.0):
+        self.start = None
+        if start is not None:
+            self.start = int(start[:2]) * 3600 + int(start[2:4]) * 60 + int(start[4:6])
+        self.rate = rate
+        self.t0 = time.monotonic()
+
+    def now(self):
+        """A struct_time whose hour, minute and second are the time of day."""
+        if self.start is None:
+            return seoul_now()
+        return time.gmtime(int(self.start + (time.monotonic() - self.t0) * self.rate) % 86400)
+
+    def minute_of_day(self):
+        t = self.now()
+        return t.tm_hour * 60 + t.tm_min
 
 
 class Session:
@@ -126,7 +165,10 @@ class Session:
         self.selected = None
         self.last_scan = []
         self.mode = self.opts.misbehave if number in self.opts.misbehave_on else None
-        self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0,
+        self.clock = server.clock
+        self.stale_left = self.opts.stale_minutes
+        self.last_trade = None  # [code, HHMMSS, price, volume] of the last price push made
+        self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0, "trades": [],
                     "blocked": 0, "flooded": 0}
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
         self.scanned = threading.Event()
@@ -168,11 +210,11 @@ class Session:
         return True
 
     def stamp(self, t=None):
-        t = t or seoul_now()
+        t = t or self.clock.now()
         return "%s%s" % (self.market.date, time.strftime("%H%M%S", t))
 
     def hhmmss(self):
-        return int(time.strftime("%H%M%S", seoul_now()))
+        return int(time.strftime("%H%M%S", self.clock.now()))
 
     # --- the session ---
 
@@ -291,8 +333,7 @@ class Session:
     def minute_lines(self, s):
         """STAMP|TOTASK|TOTBID a minute, from 09:00 (or an hour back when the
         clock is earlier) to the minute before the clock, at most to 15:30."""
-        now = seoul_now()
-        minute = now.tm_hour * 60 + now.tm_min
+        minute = self.clock.minute_of_day()
         last = min(minute - 1, 15 * 60 + 30)
         first = 9 * 60 if last >= 9 * 60 else max(0, last - 59)
         rng = random.Random("minutes:%s:%s" % (self.opts.seed, s.code))
@@ -323,9 +364,14 @@ class Session:
             return
         period = value(text, "TM", "D")
         count = max(1, min(int_value(text, "CNT", 400) or 400, 2000))
+        newest_day = None
+        if period.startswith("m") and self.stale_left > 0:
+            self.stale_left -= 1
+            newest_day = self.market.business_dates[1]
+        lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, self.clock.minute_of_day(), newest_day)
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
-            ("DATA", encode(self.market.chart_lines(s, period, count, self.opts.chart_shape))), ("CPKT", s.quote_line(self.hhmmss())))))
+            ("DATA", encode(lines)), ("CPKT", s.quote_line(self.hhmmss())))))
 
     def flood_data(self):
         """Encoded master lines, at least FLOOD_DATA_CHARS long: the same
@@ -392,6 +438,7 @@ class Session:
             s = self.rng.choice(pool)
         vol = mk.move(s)
         line = s.quote_line(t, vol, self.rng.choice("+-"))
+        self.last_trade = [s.code, "%06d" % t, s.price, vol]
         btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
         return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", line), ("BTOT", btot), ("STOT", stot))
 
@@ -424,8 +471,16 @@ class Session:
                 due -= n
                 if limit:
                     n = min(n, limit - sent)
-                out = [wire(self.one_push()) for _ in range(n)]
-                now_min = time.strftime("%H%M", seoul_now())
+                out = []
+                for _ in range(n):
+                    self.last_trade = None
+                    out.append(wire(self.one_push()))
+                    if self.last_trade is not None:
+                        trades = self.log["trades"]
+                        trades.append(self.last_trade)
+                        if len(trades) > TRADE_LOG_LIMIT + TRADE_LOG_LIMIT // 10:
+                            del trades[:len(trades) - TRADE_LOG_LIMIT]
+                now_min = time.strftime("%H%M", self.clock.now())
                 if now_min != minute:
                     if minute is not None:
                         stamp = self.stamp()
@@ -446,6 +501,7 @@ class DataServer:
         self.opts = opts
         date = opts.date or time.strftime("%Y%m%d", seoul_now())
         self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0))
+        self.clock = Clock(opts.clock, opts.clock_rate)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", port))

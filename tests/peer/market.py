@@ -335,13 +335,14 @@ class Market:
         return [("SHCODE", stock.code), ("CPKT", stock.quote_line(hhmmss)), ("HMAP", self.history_lines(stock, rng)),
                 ("HPKT", stock.book_line(hhmmss, rng)), ("CMAP", trades)]
 
-    def chart_dates(self, period, count, now_minute=None):
+    def chart_dates(self, period, count, now_minute=None, newest_day=None):
         """(date, time) of `count` candles of `period`, newest first: weekdays
         back from the market's date for "D"; one candle per week ("J", dated
         its last weekday, its time the ISO year and week YYYYWW) or per month
         ("M", dated its last weekday); minute candles of the trading hours
         ending at the current Seoul minute (or `now_minute`, minutes since
-        midnight), within 09:00 to 15:29."""
+        midnight), within 09:00 to 15:29, or ending with the whole day
+        `newest_day` (YYYYMMDD) when one is given."""
         import datetime
         today = datetime.date(int(self.date[:4]), int(self.date[4:6]), int(self.date[6:8]))
 
@@ -356,9 +357,11 @@ class Market:
                 now = time.gmtime(time.time() + 9 * 3600)
                 now_minute = now.tm_hour * 60 + now.tm_min
             per_day = max(1, 390 // minutes)
+            if newest_day is not None:
+                now_minute = 15 * 60 + 29
             last = min(max(now_minute, 9 * 60), 15 * 60 + 29)
             slot = min(per_day - 1, (last - 9 * 60) // minutes)
-            days = weekdays_before(self.date, count // per_day + 2)
+            days = weekdays_before(newest_day or self.date, count // per_day + 2)
             out = []
             for day in days:
                 for j in range(slot, -1, -1):
@@ -387,10 +390,11 @@ class Market:
             return out
         return [(d, "0") for d in weekdays_before(self.date, count)]
 
-    def chart_lines(self, stock, period, count, shape="normal", now_minute=None):
+    def chart_lines(self, stock, period, count, shape="normal", now_minute=None, newest_day=None):
         """The decoded DATA of a chart reply. `shape` asks for the unusual:
         "empty" (no lines), "short" (short and non-numeric fields), "huge"
-        (prices near 3,000,000 won, daily volumes near 2**31)."""
+        (prices near 3,000,000 won, daily volumes near 2**31). `now_minute`
+        and `newest_day` as for chart_dates."""
         if shape == "empty":
             return ""
         if shape == "short":
@@ -400,7 +404,7 @@ class Market:
         huge = shape == "huge"
         close = 2950000 if huge else stock.price
         lines = []
-        for date, hhmmss in self.chart_dates(period, count, now_minute):
+        for date, hhmmss in self.chart_dates(period, count, now_minute, newest_day):
             step = 1000 if huge else stock.step()
             o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
             h = max(o, close) + step * rng.randrange(0, 4)

@@ -6,7 +6,8 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd,noise] [--push-after-scan]
-        [--push-after-select] [--scan-size N] [--daily-lines 50] [--odd-books]
+        [--push-after-select] [--scan-size N]
+        [--daily-lines 50] [--odd-books] [--clock HHMMSS] [--clock-rate 1] [--stale-minutes N]
         [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
@@ -32,7 +33,8 @@ The modules tried are listed in HTTP_MODULES; a missing one is skipped.
 "updates" gets the scenario of --updates (or {}); every other module gets
 {"data_host": <--login-host>, "data_port": <the data server's port>}.
 The peer's own page "/_data/log" answers the data server's session log as
-JSON (per connection: the opening packet, the requests, the mode).
+JSON (per connection: the opening packet, the requests, the mode, the push
+count and the price pushes' trades).
 """
 
 import argparse
@@ -78,9 +80,9 @@ def parse_args(argv):
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--push-after-select", action="store_true",
                    help="start pushing once a stock's snapshot was sent")
+    p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
     p.add_argument("--odd-books", action="store_true",
                    help="some book pushes under 20 characters, some with quantities near the 32-bit limit")
-    p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
     p.add_argument("--scan-size", type=int, default=0,
                    help="every scan finds this many stocks; the market grows to hold them in each market")
     p.add_argument("--misbehave", choices=data_server.MODES)
@@ -90,6 +92,10 @@ def parse_args(argv):
     p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
                    help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
+    p.add_argument("--clock", help="scenario clock: the time of day HHMMSS when the peer starts")
+    p.add_argument("--clock-rate", type=float, default=1.0, help="scenario seconds per second")
+    p.add_argument("--stale-minutes", type=int, default=0,
+                   help="answer this many minute-chart requests per connection with yesterday's candles")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -104,6 +110,11 @@ def parse_args(argv):
     args.push_kinds = kinds
     if not 0 <= args.daily_lines <= 60:
         p.error("--daily-lines takes 0 to 60")
+    if args.clock is not None and (len(args.clock) != 6 or not args.clock.isdigit() or int(args.clock[:2]) > 23
+                                   or int(args.clock[2:4]) > 59 or int(args.clock[4:]) > 59):
+        p.error("--clock takes HHMMSS")
+    if not args.clock_rate > 0:
+        p.error("--clock-rate takes a positive number")
     args.push_rate = -1.0 if args.push_rate == "max" else float(args.push_rate)
     args.misbehave_on = [int(x) for x in args.misbehave_on.split(",") if x.strip()]
     return args
@@ -114,10 +125,10 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
-                               chart_shape=args.chart_shape, scan_size=args.scan_size,
-                               flood_count=args.flood_count, odd_books=args.odd_books,
-                               push_after_select=args.push_after_select)
+                               push_after_scan=args.push_after_scan, flood_count=args.flood_count,
+                               daily_lines=args.daily_lines, chart_shape=args.chart_shape, scan_size=args.scan_size,
+                               odd_books=args.odd_books, push_after_select=args.push_after_select, clock=args.clock,
+                               clock_rate=args.clock_rate, stale_minutes=args.stale_minutes)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

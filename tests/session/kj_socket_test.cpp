@@ -181,6 +181,26 @@ TEST_F(KJSocketTest, ADroppedConnectionLeavesNothingForTheNextOne) {
   ::close(fd2);
 }
 
+// The chart pane tells connections apart by their numbers: a socket made
+// anew at the same address as the old one still brings a new number.
+TEST_F(KJSocketTest, EveryConnectGetsANumberOfItsOwn) {
+  EXPECT_EQ(sock_->ConnectionNumber(), 0u);
+  int fd = Connect();
+  const std::uint64_t first = sock_->ConnectionNumber();
+  EXPECT_NE(first, 0u);
+  ::close(fd);
+  ASSERT_TRUE(loop_.RunUntil([&] { return !sock_->IsConnected(); }, kLimit));
+  EXPECT_EQ(sock_->ConnectionNumber(), first);
+  fd = Connect();
+  const std::uint64_t second = sock_->ConnectionNumber();
+  EXPECT_GT(second, first);
+  ::close(fd);
+  sock_ = std::make_unique<CKJSocket>(loop_, dm_, u"tester");
+  fd = Connect();
+  EXPECT_GT(sock_->ConnectionNumber(), second);
+  ::close(fd);
+}
+
 TEST_F(KJSocketTest, ConnectRejectsUnusableAddresses) {
   EXPECT_EQ(sock_->ConnectServer(u"127.0.0.1", 0), -1);
   EXPECT_EQ(sock_->ConnectServer(u"127.0.0.1", 70000), -1);

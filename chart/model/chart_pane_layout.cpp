@@ -1,0 +1,22 @@
+#include "chart/model/chart_pane_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace yul {
+
+ChartPaneLayout ComputeChartPaneLayout(int width, int height, double ratio, int thickness) {
+  const int w = std::max(0, width);
+  const int h = std::max(0, height);
+  const int t = std::max(0, thickness);
+  if (ratio == -1.0 || ratio == 0.0 || !std::isfinite(ratio)) ratio = 0.5;
+  const double x = std::trunc(static_cast<double>(w) * ratio);
+  ChartPaneLayout l;
+  l.barX = static_cast<int>(std::clamp(x, 0.0, static_cast<double>(w)));
+  l.left = ChartRect{0, 0, l.barX, h};
+  l.bar = ChartRect{l.barX, 0, l.barX + t, h};
+  l.right = ChartRect{l.barX + t, 0, w, h}.Clamped();
+  return l;
+}
+
+}  // namespace yul

@@ -1,0 +1,22 @@
+#pragma once
+// Where the main window's chart pane puts its two charts and the bar between
+// them. The bar stands at trunc(W x ratio); a bar never dragged (ratio -1, or
+// 0) splits the pane in halves, at every width. The ratio is what the user's
+// last drag left; placing the bar for a new size must not change it, or an
+// odd width would shift the halves for good. No toolkit here.
+
+#include "chart/model/chart_geometry.h"
+
+namespace yul {
+
+struct ChartPaneLayout {
+  int barX = 0;
+  ChartRect left;   // (0, 0) to (barX, H)
+  ChartRect bar;    // barX, `thickness` wide, full height
+  ChartRect right;  // from barX + thickness to W
+};
+
+// Every rectangle has a width and height of at least 0.
+ChartPaneLayout ComputeChartPaneLayout(int width, int height, double ratio, int thickness);
+
+}  // namespace yul

@@ -1,0 +1,522 @@
+// The main window's chart pane without its windows: the request pair of a
+// new stock and the requests again for stale candles (read back from a real
+// socket), the routing of chart replies, the fold of each price notice, the
+// pause while a chart waits for its reply, and where the bar between the
+// charts stands.
+#include "chart/model/chart_pane_model.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/model/chart_pane_layout.h"
+#include "chart/model/chart_reply_wait.h"
+#include "chart/model/chart_window_model.h"
+#include "chart_model/chart_lines.h"
+#include "market/model/quote_notice.h"
+#include "platform/core/headless_loop.h"
+#include "session/data_manager.h"
+#include "session/kj_socket.h"
+#include "session/payload_codec.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "session/wire_test_support.h"
+#include "support/message_recorder.h"
+
+namespace yul {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Candle;
+using test::ChartText;
+using test::DailyCandles;
+using test::MinuteCandles;
+using test::Quote;
+
+constexpr std::int32_t kToday = 20240105;
+constexpr WindowHandle kPane = 7;
+constexpr WindowHandle kView = 3;
+
+class IdentityDecoder final : public IPayloadDecoder {
+ public:
+  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
+};
+
+// The chart window's model behind the pane's interface, as the chart window
+// forwards to it.
+class ModelChart final : public IPaneChart {
+ public:
+  ModelChart(std::int32_t id, std::u16string_view period) : id_(id) { model.SetPeriod(period); }
+  std::int32_t ChartId() const override { return id_; }
+  const std::u16string& GetPeriod() const override { return model.Period(); }
+  const std::u16string& GetCode() const override { return code_; }
+  void SetCode(std::u16string_view code) override { code_.assign(code); }
+  void SetChartData(std::u16string_view data, std::u16string_view line) override {
+    model.SetChartData(data, line, code_, env);
+    ++replies;
+  }
+  void UpdateQuote(const CPKT& quote, bool lineRead) override { model.UpdateQuote(quote, lineRead, env); }
+  std::int32_t UpdateTick(std::int32_t flag) override { return model.UpdateTick(flag, env); }
+
+  std::vector<TICK> Candles() const {
+    std::vector<TICK> out;
+    for (std::int32_t i = 0; i < model.Series()->Count(); ++i) out.push_back(*model.Series()->GetTick(i));
+    return out;
+  }
+  const TICK Newest() const { return *model.Series()->GetTick(0); }
+
+  ChartWindowModel model;
+  ChartEnv env{kToday, true, 0};
+  int replies = 0;
+
+ private:
+  std::int32_t id_;
+  std::u16string code_ = u"000000";
+};
+
+bool SameCandles(const std::vector<TICK>& a, const std::vector<TICK>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const TICK& x = a[i];
+    const TICK& y = b[i];
+    if (x.date != y.date || x.time != y.time || x.open != y.open || x.high != y.high || x.low != y.low ||
+        x.close != y.close || x.volume != y.volume || x.prevClose != y.prevClose)
+      return false;
+  }
+  return true;
+}
+
+// A price push as the order-book view's worker reads it, and the notice it
+// posts to the pane with its own copy of the quote.
+WindowMessage Notice(const Quote& q, bool lineRead = true) {
+  auto notice = std::make_unique<QuoteNotice>();
+  notice->quote.code = u"005930";
+  notice->quote.ParseLine(q.Line(), u'|', nullptr);
+  notice->lineRead = lineRead;
+  return WindowMessage(UM_QUOTE_CHANGED, kView, 0).With(std::move(notice));
+}
+
+WindowMessage NewStock(std::u16string code) {
+  return WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kStockSnapshot), kView)
+      .With(std::make_unique<std::u16string>(std::move(code)));
+}
+
+WindowMessage Reply(std::int32_t chartId, const std::u16string& data, const std::u16string& line = u"") {
+  auto p = std::make_unique<Packet>(gbn::kChartData);
+  p->AddIntValue(tag::CHART_ID, chartId);
+  p->AddValue(tag::DATA, data);
+  if (!line.empty()) p->AddValue(tag::CPKT, line);
+  return WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kChartData), 0).With(std::move(p));
+}
+
+std::u16string Request(const char16_t* code, const char16_t* period, int id, int cnt = 0) {
+  std::u16string t = std::u16string(u"<PKT><GBN>3011</GBN><STKCD>") + code + u"</STKCD><TM>" + period +
+                     u"</TM><CHART_ID>" + IntToText(id) + u"</CHART_ID>";
+  if (cnt != 0) t += u"<CNT>" + IntToText(cnt) + u"</CNT>";
+  return t + u"</PKT>";
+}
+
+class ChartPane : public ::testing::Test {
+ protected:
+  ChartPane() : dm_(dir_.path()) {}
+  ~ChartPane() override {
+    socket_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // A socket connected to the listener; the opening packet is read off.
+  void Connect() {
+    socket_ = std::make_unique<CKJSocket>(loop_, dm_, u"tester");
+    ASSERT_EQ(socket_->ConnectServer(u"127.0.0.1", server_.port()), 0);
+    fd_ = server_.Accept();
+    ASSERT_GE(fd_, 0);
+    ASSERT_TRUE(loop_.RunUntil([&] { return socket_->IsConnected(); }, 10s));
+    ASSERT_FALSE(test::ReadUntilNul(fd_).empty());
+  }
+  // What the socket sent since, packet by packet (what is there within
+  // `wait`).
+  std::vector<std::string> Sent(std::chrono::milliseconds wait = 200ms) {
+    std::vector<std::string> out;
+    pollfd p{fd_, POLLIN, 0};
+    while (::poll(&p, 1, static_cast<int>(wait.count())) == 1) {
+      const std::string one = test::ReadUntilNul(fd_);
+      if (one.empty()) break;
+      out.push_back(one);
+    }
+    return out;
+  }
+  void Deliver(WindowMessage message) { EXPECT_TRUE(model_.OnMessage(message, socket_.get(), decoder_)); }
+  // The view's notices as posted (queued before the pane's turn), then
+  // handed to the pane in order.
+  void DeliverQueued() {
+    for (auto& g : posted_.got) model_.OnMessage(g.message, socket_.get(), decoder_);
+    posted_.Clear();
+  }
+
+  test::ScratchFolder dir_;
+  CDataManager dm_;
+  HeadlessLoop loop_;
+  test::Listener server_;
+  std::unique_ptr<CKJSocket> socket_;
+  int fd_ = -1;
+  IdentityDecoder decoder_;
+  test::MessageRecorder posted_;
+  ModelChart left_{1, u"D"};
+  ModelChart right_{2, u"m1"};
+  ChartPaneModel model_{left_, right_};
+};
+
+struct PairCase {
+  const char16_t* left;
+  const char16_t* right;
+  int leftCnt;
+  int rightCnt;
+};
+class ChartPaneRequests : public ChartPane, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ChartPaneRequests, ANewStockAsksForBothChartsTagsInOrder) {
+  const PairCase& c = GetParam();
+  left_.model.ChoosePeriod(c.left);
+  right_.model.ChoosePeriod(c.right);
+  Connect();
+  Deliver(NewStock(u"000660"));
+  EXPECT_EQ(left_.GetCode(), u"000660");
+  EXPECT_EQ(right_.GetCode(), u"000660");
+  EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"000660", c.left, 1, c.leftCnt)),
+                                              test::Wire(Request(u"000660", c.right, 2, c.rightCnt))}));
+}
+INSTANTIATE_TEST_SUITE_P(Periods, ChartPaneRequests,
+                         ::testing::Values(PairCase{u"M", u"m1", 0, 1200}, PairCase{u"D", u"m1", 1200, 1200},
+                                           PairCase{u"D", u"m5", 1200, 400}, PairCase{u"J", u"D", 0, 1200},
+                                           PairCase{u"m1", u"M", 1200, 400}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(ChartPane, WithoutAConnectionNothingGoesOutAndTheCodesAreSetAllTheSame) {
+  Deliver(NewStock(u"000660"));  // no socket
+  EXPECT_EQ(left_.GetCode(), u"000660");
+  EXPECT_EQ(right_.GetCode(), u"000660");
+  // A socket that is not connected sends nothing, and no chart waits for a
+  // reply that cannot come.
+  socket_ = std::make_unique<CKJSocket>(loop_, dm_, u"tester");
+  Deliver(NewStock(u"005930"));
+  EXPECT_EQ(right_.GetCode(), u"005930");
+  EXPECT_FALSE(model_.Wait(0).IsWaiting());
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+}
+
+TEST_F(ChartPane, StaleMinuteCandlesAreAskedForAgainOnEveryQuoteUntilFreshDataCame) {
+  Connect();
+  for (const char16_t* period : {u"m5", u"m1"}) {
+    SCOPED_TRACE(std::string(period, period + 2));
+    right_.model.SetPeriod(period);
+    right_.SetCode(u"005930");
+    // The newest candle lies on the day before the business date; the market is open.
+    right_.SetChartData(ChartText(MinuteCandles(kToday - 1, 152900, 50)), u"");
+    const int cnt = period == std::u16string(u"m5") ? 400 : 1200;
+    Quote q;
+    q.time = 93010;
+    Deliver(Notice(q));
+    q.time = 93020;
+    Deliver(Notice(q));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"005930", period, 2, cnt)),
+                                                test::Wire(Request(u"005930", period, 2, cnt))}));
+    // A request again does not pause the chart: its replies come back, and
+    // today's candles end the requests.
+    EXPECT_FALSE(model_.Wait(1).IsWaiting());
+    Deliver(Reply(2, ChartText(MinuteCandles(kToday - 1, 152900, 50))));
+    Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
+    q.time = 93030;
+    Deliver(Notice(q));
+    EXPECT_TRUE(Sent(100ms).empty());
+    EXPECT_EQ(right_.Newest().close, q.price);
+  }
+  // The daily chart asked for nothing.
+  EXPECT_EQ(left_.replies, 0);
+}
+
+struct RouteCase {
+  std::int32_t chartId;
+  int leftReplies;
+  int rightReplies;
+};
+class ChartPaneRouting : public ChartPane, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(ChartPaneRouting, AReplyGoesToTheChartItNamesAndIsFreed) {
+  const RouteCase& c = GetParam();
+  posted_.Post(kPane, Reply(c.chartId, ChartText(DailyCandles(30, kToday))));
+  ASSERT_NE(posted_.got[0].packet, nullptr);
+  DeliverQueued();  // ASan: the packet is freed in every row, taken or not
+  EXPECT_EQ(left_.replies, c.leftReplies);
+  EXPECT_EQ(right_.replies, c.rightReplies);
+  EXPECT_EQ(left_.model.Series()->Count(), c.leftReplies * 30);
+  EXPECT_EQ(right_.model.Series()->Count(), c.rightReplies * 30);
+}
+INSTANTIATE_TEST_SUITE_P(Ids, ChartPaneRouting,
+                         ::testing::Values(RouteCase{1, 1, 0}, RouteCase{2, 0, 1}, RouteCase{0, 0, 0},
+                                           RouteCase{3, 0, 0}),
+                         [](const auto& info) { return "chart_id_" + std::to_string(info.param.chartId); });
+
+TEST_F(ChartPane, AReplyThatDoesNotDecodeGivesAnEmptyChart) {
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  WindowMessage reply = Reply(2, u"%%% not a payload %%%", Quote{}.Line());
+  EXPECT_TRUE(model_.OnMessage(reply, nullptr, test::LibraryDecoderForTests()));
+  EXPECT_EQ(right_.model.Series()->Count(), 0);
+  EXPECT_EQ(right_.model.Slider().min, 1);
+  EXPECT_EQ(right_.model.Slider().max, 1);
+  EXPECT_EQ(right_.model.Slider().position, 1);
+  // A quote after it folds into nothing.
+  Deliver(Notice(Quote{}));
+  EXPECT_EQ(right_.model.Series()->Count(), 0);
+  // An encoded reply decodes as the server sent it.
+  WindowMessage good = Reply(2, test::EncodePayload(ChartText(MinuteCandles(kToday, 93000, 50))));
+  EXPECT_TRUE(model_.OnMessage(good, nullptr, test::LibraryDecoderForTests()));
+  EXPECT_EQ(right_.model.Series()->Count(), 50);
+}
+
+TEST_F(ChartPane, TwoPushesQueuedBeforeOneTurnAreEachFoldedOnce) {
+  left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  const TICK before = right_.Newest();
+  // Two pushes in the 09:30 candle's minute, handled by the view's worker
+  // before the UI thread takes the first notice.
+  Quote high;
+  high.time = 93010;
+  high.price = 10200;
+  high.tickVolume = 7;
+  high.dayVolume = 500007;
+  Quote low = high;
+  low.time = 93020;
+  low.price = 9800;
+  low.tickVolume = 11;
+  low.dayVolume = 500018;
+  posted_.Post(kPane, Notice(high));
+  posted_.Post(kPane, Notice(low));
+  DeliverQueued();
+  const TICK after = right_.Newest();
+  EXPECT_EQ(after.time, 93000);
+  EXPECT_EQ(after.volume, before.volume + 7 + 11);
+  EXPECT_EQ(after.high, 10200);
+  EXPECT_EQ(after.low, 9800);
+  EXPECT_EQ(after.close, 9800);
+  EXPECT_EQ(right_.model.Series()->Count(), 50);
+  // The daily candle shows the last push's day.
+  EXPECT_EQ(left_.Newest().close, 9800);
+  EXPECT_EQ(left_.Newest().volume, 500018);
+}
+
+TEST_F(ChartPane, ANoticeWhoseLineWasNotReadChangesNeitherChart) {
+  left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  const std::vector<TICK> days = left_.Candles();
+  const std::vector<TICK> minutes = right_.Candles();
+  Quote stale;
+  stale.time = 93210;  // would add two minute candles
+  stale.price = 12000;
+  Deliver(Notice(stale, false));
+  EXPECT_TRUE(SameCandles(left_.Candles(), days));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+  EXPECT_EQ(right_.model.LastPrice(), 0);
+}
+
+TEST_F(ChartPane, ANewStocksPushesWaitForItsReplyWhichFoldsItsOwnQuoteLine) {
+  Connect();
+  Deliver(NewStock(u"005930"));
+  Deliver(Reply(1, ChartText(DailyCandles(30, kToday))));
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
+  ASSERT_FALSE(model_.Wait(0).IsWaiting());
+  Quote a;
+  a.time = 93010;
+  a.price = 10100;
+  Deliver(Notice(a));
+  ASSERT_EQ(right_.Newest().close, 10100);
+
+  // Another stock: its pushes come before its replies and leave the old
+  // candles as they were.
+  Deliver(NewStock(u"000660"));
+  EXPECT_EQ(model_.Wait(0).Waiting(), 1u);
+  EXPECT_EQ(model_.Wait(1).Waiting(), 1u);
+  const std::vector<TICK> days = left_.Candles();
+  const std::vector<TICK> minutes = right_.Candles();
+  Quote b;
+  b.time = 93110;
+  b.price = 150000;
+  b.tickVolume = 40;
+  Deliver(Notice(b));
+  EXPECT_TRUE(SameCandles(left_.Candles(), days));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+
+  // The replies: each chart folds its reply's quote line, then the pushes.
+  Quote line;
+  line.time = 93115;
+  line.price = 151000;
+  Deliver(Reply(1, ChartText(DailyCandles(30, kToday - 1, 140000)), line.Line()));
+  EXPECT_EQ(left_.Newest().date, kToday);  // today's candle from the line
+  EXPECT_EQ(left_.Newest().close, 151000);
+  EXPECT_FALSE(model_.Wait(0).IsWaiting());
+  EXPECT_TRUE(model_.Wait(1).IsWaiting());
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93100, 50, 150000))));
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+  b.time = 93120;
+  Deliver(Notice(b));
+  EXPECT_EQ(right_.Newest().time, 93100);
+  EXPECT_EQ(right_.Newest().volume, 100 + 40);
+  EXPECT_EQ(left_.Newest().close, 150000);
+}
+
+TEST_F(ChartPane, TwoStocksInQuickSuccessionPauseUntilTheSecondsReply) {
+  Connect();
+  left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  Deliver(NewStock(u"005930"));
+  Deliver(NewStock(u"000660"));
+  // The first stock's replies come first; the second's pushes still wait.
+  Deliver(Reply(1, ChartText(DailyCandles(30, kToday, 50000))));
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 50000))));
+  EXPECT_TRUE(model_.Wait(0).IsWaiting());
+  EXPECT_TRUE(model_.Wait(1).IsWaiting());
+  const std::vector<TICK> minutes = right_.Candles();
+  Quote q;
+  q.time = 93010;
+  q.price = 90000;
+  Deliver(Notice(q));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 90000))));
+  Deliver(Notice(q));
+  EXPECT_EQ(right_.Newest().volume, 100 + q.tickVolume);
+  // The daily chart still waits for its second reply.
+  EXPECT_TRUE(model_.Wait(0).IsWaiting());
+}
+
+TEST_F(ChartPane, APeriodClickPausesItsChartUntilItsReply) {
+  Connect();
+  left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  // The right chart's period button sent its request.
+  ASSERT_GE(socket_->SendPacket(Packet(Request(u"005930", u"m5", 2))), 0);
+  right_.model.ChoosePeriod(u"m5");
+  model_.OnPeriodRequest(right_, *socket_);
+  const std::vector<TICK> minutes = right_.Candles();
+  Quote q;
+  q.time = 93010;
+  Deliver(Notice(q));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+  EXPECT_EQ(left_.Newest().close, q.price);  // the other chart goes on
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
+  Deliver(Notice(q));
+  EXPECT_EQ(right_.Newest().close, q.price);
+}
+
+struct WaitStep {
+  char what;  // 's' pausing send, 'r' request again, 'a' reply, 'c' pausing send on a new connection
+  std::uint64_t waiting;
+};
+TEST(ChartReplyWait, CountsTheRepliesUpToTheLastPausingRequest) {
+  const std::vector<std::vector<WaitStep>> runs = {
+      // A new stock, answered.
+      {{'s', 1}, {'a', 0}},
+      // A new stock, then its period click: two replies.
+      {{'s', 1}, {'s', 2}, {'a', 1}, {'a', 0}},
+      // Requests again do not pause, but their replies come first.
+      {{'r', 0}, {'r', 0}, {'s', 3}, {'a', 2}, {'a', 1}, {'a', 0}},
+      // More replies than requests count as none.
+      {{'a', 0}, {'s', 1}, {'a', 0}, {'a', 0}, {'s', 1}},
+      // A reply lost with its connection does not hold the next one.
+      {{'s', 1}, {'c', 1}, {'a', 0}},
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    ChartReplyWait w;
+    std::uint64_t connection = 1;
+    for (std::size_t k = 0; k < runs[i].size(); ++k) {
+      const WaitStep& step = runs[i][k];
+      if (step.what == 's') w.OnSent(connection, true);
+      if (step.what == 'r') w.OnSent(connection, false);
+      if (step.what == 'c') w.OnSent(++connection, true);
+      if (step.what == 'a') w.OnReply();
+      EXPECT_EQ(w.Waiting(), step.waiting) << "run " << i << " step " << k;
+    }
+  }
+}
+
+TEST(ChartPaneLayout, ABarNeverDraggedStaysAtTheHalves) {
+  for (int w : {695, 1001, 1000, 2, 696, 1, 1287, 0, 1001}) {
+    const ChartPaneLayout l = ComputeChartPaneLayout(w, 300, -1.0, 3);
+    EXPECT_EQ(l.barX, w / 2) << w;
+    EXPECT_EQ(l.left, (ChartRect{0, 0, w / 2, 300}));
+    EXPECT_EQ(l.bar, (ChartRect{w / 2, 0, w / 2 + 3, 300}));
+    for (const ChartRect& r : {l.left, l.bar, l.right}) {
+      EXPECT_GE(r.Width(), 0) << w;
+      EXPECT_GE(r.Height(), 0) << w;
+    }
+    if (w >= 6) {
+      EXPECT_EQ(l.right, (ChartRect{w / 2 + 3, 0, w, 300}));
+    }
+  }
+  EXPECT_EQ(ComputeChartPaneLayout(1001, 300, 0.0, 3).barX, 500);
+}
+
+TEST(ChartPaneLayout, ADraggedRatioPlacesTheBarAfterAResize) {
+  EXPECT_EQ(ComputeChartPaneLayout(1000, 300, 0.3, 3).barX, 300);
+  EXPECT_EQ(ComputeChartPaneLayout(695, 300, 0.3, 3).barX, 208);  // trunc(208.5)
+  const ChartPaneLayout tiny = ComputeChartPaneLayout(4, -5, 0.9, 3);
+  EXPECT_EQ(tiny.barX, 3);
+  EXPECT_EQ(tiny.right, (ChartRect{6, 0, 6, 0}));
+}
+
+TEST(ChartWindowDeferral, AMinuteBurstSettledOnceEqualsEachQuoteAtOnce) {
+  ChartWindowModel eager;
+  ChartWindowModel deferred;
+  deferred.DeferRecalc(true);
+  const ChartEnv env{kToday, true, 0};
+  for (ChartWindowModel* m : {&eager, &deferred}) {
+    m->SetPeriod(u"m1");
+    m->SetChartData(ChartText(MinuteCandles(kToday, 93000, 300)), u"", u"005930", env);
+  }
+  Quote q;
+  for (int i = 0; i < 100; ++i) {
+    q.time = 93000 + (i / 10) * 100 + 5;
+    q.price = 10000 + 13 * (i % 17) - 100;
+    q.tickVolume = i + 1;
+    for (ChartWindowModel* m : {&eager, &deferred}) {
+      CPKT c;
+      c.ParseLine(q.Line(), u'|', nullptr);
+      m->UpdateQuote(c, true, env);
+      ChartChange change;
+      m->UpdateTick(1, env, &change);
+      EXPECT_EQ(change.scroll, m == &eager);
+    }
+  }
+  EXPECT_TRUE(deferred.NeedsSettle());
+  EXPECT_TRUE(deferred.Settle().scroll);
+  EXPECT_FALSE(deferred.NeedsSettle());
+  const SeriesSnapshot a = eager.Series()->Snapshot();
+  const SeriesSnapshot b = deferred.Series()->Snapshot();
+  EXPECT_EQ(a.count, 309);
+  EXPECT_EQ(a.count, b.count);
+  EXPECT_EQ(a.maxPrice, b.maxPrice);
+  EXPECT_EQ(a.minPrice, b.minPrice);
+  EXPECT_EQ(a.maxVolume, b.maxVolume);
+  EXPECT_EQ(a.windowEnd, b.windowEnd);
+  EXPECT_EQ(a.shown.front().ma5, b.shown.front().ma5);
+  EXPECT_EQ(eager.Scroll().range, deferred.Scroll().range);
+  EXPECT_EQ(eager.Scroll().position, deferred.Scroll().position);
+  // Any other call settles first: a toggle sees the averages of the burst.
+  deferred.UpdateQuote([&] {
+    CPKT c;
+    q.time = 94005;
+    c.ParseLine(q.Line(), u'|', nullptr);
+    return c;
+  }(), true, env);
+  deferred.UpdateTick(1, env);
+  ASSERT_TRUE(deferred.NeedsSettle());
+  EXPECT_TRUE(deferred.ToggleAverage(10, true).scroll);
+  EXPECT_FALSE(deferred.NeedsSettle());
+}
+
+}  // namespace
+}  // namespace yul
