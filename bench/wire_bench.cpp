@@ -4,7 +4,8 @@
 // dispatching). Packets applied per second, against Dispatch in a tight loop
 // on the same packets. Meanwhile the loop's thread takes the dispatch mutex
 // every millisecond, as a window reading the data does, and the longest wait
-// for it is reported.
+// for it is reported, with the receive queue's peak (packets, as the probe
+// saw it, and bytes, as the receive budget counted it).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -110,6 +111,8 @@ struct Shared {
   double endToEndSeconds = 0;  // for kPushes packets
   double longestWaitMicros = 0;
   int probes = 0;
+  std::size_t peakQueued = 0;
+  std::size_t peakBytes = 0;
   bool ok = false;
 };
 
@@ -166,6 +169,8 @@ void BM_EndToEndLoopback(benchmark::State& state) {
     s.endToEndSeconds = s.timing->Seconds() * kPushes / (kPushes - 1);
     s.longestWaitMicros = std::chrono::duration<double, std::micro>(probe.longest).count();
     s.probes = probe.probes;
+    s.peakQueued = probe.maxQueued;
+    s.peakBytes = s.dm->Budget().Peak();
     state.counters["max_queued"] = static_cast<double>(probe.maxQueued);
     state.counters["waits_over_100us"] = probe.over100us;
     state.counters["waits_over_1ms"] = probe.over1ms;
@@ -208,6 +213,8 @@ int main(int argc, char** argv) {
   if (s.ok) {
     std::printf("wire: UI thread's longest wait for the dispatch mutex %.1f us over %d probes (goal < 1000 us) %s\n",
                 s.longestWaitMicros, s.probes, s.longestWaitMicros < 1000 ? "met" : "NOT MET");
+    std::printf("wire: receive queue peak %zu packets, %.1f MiB\n", s.peakQueued,
+                static_cast<double>(s.peakBytes) / (1 << 20));
   }
   return rc;
 }

@@ -10,6 +10,7 @@
 namespace yul {
 
 class CDataManager;
+class IHogaQuoteSource;
 class IPayloadDecoder;
 
 class CTopBar : public wxWindow, public IMessageTarget {
@@ -27,12 +28,18 @@ class CTopBar : public wxWindow, public IMessageTarget {
   CDataManager* DataManager() const { return m_pDataManager; }
   const IPayloadDecoder* Decoder() const { return m_pDecoder; }
 
+  // The order-book view whose UM_QUOTE_CHANGED names the quote to show;
+  // set by the main frame once the panes exist.
+  void SetQuoteSource(const IHogaQuoteSource* source) { m_pQuoteSource = source; }
+  const IHogaQuoteSource* QuoteSource() const { return m_pQuoteSource; }
+
   void OnMessage(WindowMessage&) override {}
 
  private:
   LoopRegistration m_registration;
   CDataManager* m_pDataManager = nullptr;
   const IPayloadDecoder* m_pDecoder = nullptr;
+  const IHogaQuoteSource* m_pQuoteSource = nullptr;
 };
 
 }  // namespace yul

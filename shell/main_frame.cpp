@@ -10,6 +10,7 @@
 #include "controls/frame_placement.h"
 #include "market/hoga_view.h"
 #include "market/kj_view.h"
+#include "market/replay_frame_factory.h"
 #include "market/top_bar.h"
 #include "market/yul_view.h"
 #include "platform/ui/message_box.h"
@@ -161,6 +162,11 @@ CChartView* CMainFrame::GetChartView() const {
   return m_pRight ? dynamic_cast<CChartView*>(m_pRight->GetPane(1, 0)) : nullptr;
 }
 
+void CMainFrame::SetReplayFrameFactory(std::unique_ptr<IReplayFrameFactory> factory) {
+  m_pReplayFactory = std::move(factory);
+  if (CHogaView* hoga = GetHogaView()) hoga->SetReplayFrameFactory(m_pReplayFactory.get());
+}
+
 void CMainFrame::StartSession() {
   if (m_handle != kNoWindow) m_loop.SetTimer(m_handle, kTimerStart, std::chrono::milliseconds(1000));
 }
@@ -191,6 +197,8 @@ void CMainFrame::OnStartTimer() {
     hoga->m_pTopBar = m_pTopBar != nullptr ? m_pTopBar->Handle() : kNoWindow;
     hoga->m_pChartView = chart != nullptr ? chart->Handle() : kNoWindow;
     hoga->m_pRatioView = ratio != nullptr ? ratio->Handle() : kNoWindow;
+    if (ratio != nullptr) ratio->SetQuoteSource(hoga);
+    if (m_pTopBar != nullptr) m_pTopBar->SetQuoteSource(hoga);
   }
   if (scan != nullptr) scan->m_pTopBar = m_pTopBar;
   m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));

@@ -28,6 +28,7 @@ class CHogaView;
 class CYULView;
 class CKJView;
 class CChartView;
+class IReplayFrameFactory;
 
 class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEventFilter {
  public:
@@ -66,6 +67,9 @@ class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEve
   CMySplitterWnd* GetOuterSplitter() const { return m_pOuter; }
   CMySplitterWnd* GetLeftSplitter() const { return m_pLeft; }
   CMySplitterWnd* GetRightSplitter() const { return m_pRight; }
+  // The replay window's factory, installed on the order-book view (none
+  // until the replay window exists).
+  void SetReplayFrameFactory(std::unique_ptr<IReplayFrameFactory> factory);
   // How many connections have been made so far.
   int ConnectionAttempts() const { return m_nAttempts; }
 
@@ -92,6 +96,7 @@ class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEve
   IEventLoop& m_loop;
   WindowHandle m_handle = kNoWindow;
   std::unique_ptr<CKJSocket> m_pSocket;
+  std::unique_ptr<IReplayFrameFactory> m_pReplayFactory;
   WindowHandle m_hPopup = kNoWindow;
   const void* m_pPopupWindow = nullptr;  // identity only
   CMySplitterWnd* m_pOuter = nullptr;    // child windows: the toolkit deletes them

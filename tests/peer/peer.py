@@ -7,7 +7,7 @@ tests, the benchmarks and scripts/run.
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
         [--daily-lines 50]
-        [--misbehave MODE] [--misbehave-on 1,3] [--login-host 127.0.0.1]
+        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
@@ -16,10 +16,11 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, vanish, refuse; they apply to the connections numbered
-in --misbehave-on, default the first). The login page names the data server
-by --login-host: the dotted 127.0.0.1, or a host name such as "localhost" that
-the client has to resolve.
+garbage, huge, stall, vanish, refuse, flood; they apply to the connections
+numbered in --misbehave-on, default the first; --flood-count is the number of
+packets of a flood). The login page names the data server by --login-host:
+the dotted 127.0.0.1, or a host name such as "localhost" that the client has
+to resolve.
 
 Web server: a ThreadingHTTPServer with a route table. Other modules of this
 folder plug their pages in through a function register(site, config):
@@ -78,6 +79,7 @@ def parse_args(argv):
     p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
     p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
                    help="how the login page names the data server")
     p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
@@ -104,8 +106,8 @@ def main(argv=None):
     opts = data_server.Options(seed=args.seed, stocks=args.stocks, date=args.date, push_rate=args.push_rate,
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
-                               push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
-                               chart_shape=args.chart_shape)
+                               push_after_scan=args.push_after_scan, flood_count=args.flood_count,
+                               daily_lines=args.daily_lines, chart_shape=args.chart_shape)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
