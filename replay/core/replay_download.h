@@ -85,6 +85,8 @@ class ReplayDownload {
   void Stop();
 
   bool IsCurrent(std::uint64_t number) const { return number != 0 && number == current_.load(); }
+  // A transfer was started and neither cancelled nor answered yet.
+  bool IsActive() const { return current_.load() != 0; }
   bool IsRunning() const;
   // The current transfer's latest progress.
   DownloadProgress LatestProgress() const;
