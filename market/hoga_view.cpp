@@ -17,11 +17,17 @@ namespace yul {
 namespace {
 
 constexpr int kTooltipRestTicks = 10;  // 100 ms of rest at 10 ms a tick
+// Below this the memo's scroll bar does not fit and GTK refuses the layout:
+// the memo is hidden instead, until the pane is tall enough again.
+constexpr int kMemoMinHeight = 24;
 const wxPoint kTooltipOffset(12, 18);
 
 wxRect ToWxRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
-void Place(wxWindow& child, const Rect& r) { child.SetSize(r.left, r.top, r.Width(), r.Height()); }
+void Place(wxWindow& child, const Rect& r, int minHeight = 0) {
+  child.SetSize(r.left, r.top, r.Width(), r.Height());
+  child.Show(r.Height() >= minHeight);
+}
 
 }  // namespace
 
@@ -137,7 +143,7 @@ void CHogaView::OnSize(wxSizeEvent& event) {
   event.Skip();
   const std::optional<hoga_view_layout::Children> at = hoga_view_layout::Resized(GetClientSize().y, m_scale);
   if (!at) return;
-  Place(m_memo, at->memo);
+  Place(m_memo, at->memo, kMemoMinHeight);
   Place(m_ticks, at->ticks);
   m_scale = hoga_view_layout::ScaleOf(GetClientSize().y);
   Place(m_tile, at->tile);

@@ -73,19 +73,24 @@ void CKJSocket::OnConnect(int error) {
 void CKJSocket::OnReceive() {
   const long n = socket_.Receive(chunk_, sizeof chunk_);
   if (n <= 0) return;
+  // The data manager's packets of one read go over together: one lock, one
+  // wake of its worker.
   try {
     ready_.clear();
     queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_, manager_.Recycler());
     for (auto& packet : ready_) Route(std::move(packet));
     ready_.clear();
+    manager_.PushReceived(toManager_);
   } catch (const std::exception&) {
     // Out of memory while routing: what was routed stays, the rest is dropped.
     ready_.clear();
     queue_.Clear();
+    try {
+      manager_.PushReceived(toManager_);
+    } catch (const std::exception&) {
+      toManager_.clear();
+    }
   }
-  // The data manager's packets of this read go over together: one lock, one
-  // wake of its worker.
-  manager_.PushReceived(toManager_);
   if (!socket_.IsReadingPaused() && manager_.Budget().HoldBack()) socket_.PauseReading(true);
 }
 

@@ -69,8 +69,6 @@ class CKJSocket final : private TcpSocket::Events, private ReceiveBudget::IListe
 
   // Up from a successful connect until the first error or close.
   bool IsConnected() const { return connected_ != 0; }
-  // True while the queues are too full to read on.
-  bool IsHoldingBack() const { return socket_.IsReadingPaused(); }
 
  private:
   void OnConnect(int error) override;

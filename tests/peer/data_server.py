@@ -7,11 +7,17 @@ one NUL byte. The server accepts a connection, checks the opening packet
 memo), then sends the encoded stock master (3002) and the business dates
 (3012). It answers scan requests (3014, each search kind) with one result
 packet per stock and the end marker, stock selections (3003) with the
-snapshot, chart requests (3011) with encoded candles, replay summary
-requests (3001 TYPE "TOT") with the day's minutes of replay_day.py (and, for
-a day other than the business date, the stock's master as 3018), and streams real-time
-pushes (2002; kind "ymd" sends 3024 heat updates, DATA lines code|YUL_YMD)
-at a chosen rate.
+snapshot, then the stock's memo (3013) and the day's minute totals (3015,
+one line a minute up to the minute before the peer's clock, so the first
+book push adds a minute), chart requests (3011) with encoded candles, replay
+summary requests (3001 TYPE "TOT") with the day's minutes of replay_day.py
+(and, for a day other than the business date, the stock's master as 3018),
+and streams real-time pushes (2002; kind "ymd" sends 3024 heat updates, DATA
+lines code|YUL_YMD; kind "noise" sends what reaches the order book but
+changes nothing: "JHO", "UHO" and "YK", "hoga" in other letter cases, other
+stocks' books) at a chosen rate. With odd_books some of the selected stock's
+book lines are shorter than 20 characters or carry quantities near the
+32-bit limit.
 
 Misbehaviour, on chosen connections (numbered from 1):
   close-mid-packet   after the login answers, half a packet, then the close
@@ -50,7 +56,7 @@ MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "fl
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 CHART_SHAPES = ("normal", "empty", "short", "huge")
 FLOOD_DATA_CHARS = 80000
-PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd")
+PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
 SEOUL = 9 * 3600
 
 
@@ -87,7 +93,8 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal"):
+                 push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal", odd_books=False,
+                 push_after_select=False):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -96,11 +103,13 @@ class Options:
         self.push_count = push_count  # 0: no limit
         self.push_kinds = tuple(push_kinds)
         self.push_after_scan = push_after_scan  # pushes start once a scan was answered
+        self.push_after_select = push_after_select  # ... once a stock's snapshot was sent
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
         self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
         self.flood_count = flood_count
+        self.odd_books = odd_books  # some short book lines, some near-limit quantities
 
 
 def seoul_now():
@@ -123,6 +132,7 @@ class Session:
                     "blocked": 0, "flooded": 0}
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
         self.scanned = threading.Event()
+        self.snapshot_sent = threading.Event()
 
     # --- plumbing ---
 
@@ -272,9 +282,44 @@ class Session:
         self.selected = s
         t = self.hhmmss()
         trades = "\n".join(s.quote_line(t, self.rng.randrange(1, 300), self.rng.choice("+-")) for _ in range(20))
-        self.send(wire(packet(
-            3003, ("SHCODE", s.code), ("CPKT", s.quote_line(t)), ("HMAP", self.market.history_lines(s, self.rng)),
-            ("HPKT", s.book_line(t, self.rng)), ("CMAP", trades))))
+        memos = self.market.login_values()["memos"]
+        self.send(b"".join([
+            wire(packet(3003, ("SHCODE", s.code), ("CPKT", s.quote_line(t)),
+                        ("HMAP", self.market.history_lines(s, self.rng)), ("HPKT", s.book_line(t, self.rng)),
+                        ("CMAP", trades))),
+            wire(packet(3013, ("SHCODE", s.code), ("DATA", memos.get(s.code, "%s 메모: 거래량 100%% 증가" % s.name)))),
+            wire(packet(3015, ("DATA", self.minute_lines(s)))),
+        ]))
+        self.snapshot_sent.set()
+
+    def minute_lines(self, s):
+        """STAMP|TOTASK|TOTBID a minute, from 09:00 (or an hour back when the
+        clock is earlier) to the minute before the clock, at most to 15:30."""
+        now = seoul_now()
+        minute = now.tm_hour * 60 + now.tm_min
+        last = min(minute - 1, 15 * 60 + 30)
+        first = 9 * 60 if last >= 9 * 60 else max(0, last - 59)
+        rng = random.Random("minutes:%s:%s" % (self.opts.seed, s.code))
+        lines = []
+        for m in range(first, last + 1):
+            ask, bid = rng.randrange(1000, 900000), rng.randrange(1000, 900000)
+            lines.append("%s%02d%02d00|%d|%d" % (self.market.date, m // 60, m % 60, ask, bid))
+        return "\n".join(lines)
+
+    def book_push_line(self, s, t):
+        line = s.book_line(t, self.rng)
+        if self.opts.odd_books:
+            roll = self.rng.random()
+            if roll < 0.1:
+                return "%06d|%d" % (t, s.price)  # under 20 characters: ignored
+            if roll < 0.2:
+                f = line.split("|")
+                for k in range(10):
+                    f[3 + 4 * k] = str(2147483000 + self.rng.randrange(0, 647))
+                    f[4 + 4 * k] = str(2147483000 + self.rng.randrange(0, 647))
+                f[41] = f[42] = "42949672950"  # totals beyond 32 bits
+                return "|".join(f)
+        return line
 
     def answer_chart(self, text):
         s = self.market.by_code.get(value(text, "STKCD"))
@@ -340,7 +385,16 @@ class Session:
         t = self.hhmmss()
         if kind == "hoga" and self.selected is not None:
             s = self.selected
-            return packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))
+            return packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", self.book_push_line(s, t)))
+        if kind == "noise":
+            other = self.rng.choice(mk.stocks)
+            if self.selected is None or self.rng.random() < 0.4:
+                if self.selected is not None and other.code == self.selected.code:
+                    other = mk.stocks[(mk.stocks.index(other) + 1) % len(mk.stocks)]
+                return packet(2002, ("RES", "HOGA"), ("STKCD", other.code), ("DATA", other.book_line(t, self.rng)))
+            s = self.selected
+            res = self.rng.choice(("JHO", "UHO", "YK", "hoga", "Hoga", "hOGA"))
+            return packet(2002, ("RES", res), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))
         if kind == "jisu":
             code = self.rng.choice(sorted(mk.indices))
             return packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))
@@ -365,6 +419,9 @@ class Session:
         sent = 0
         if self.opts.push_after_scan:
             while self.alive and not self.scanned.wait(0.1):
+                pass
+        if self.opts.push_after_select:
+            while self.alive and not self.snapshot_sent.wait(0.1):
                 pass
         try:
             if self.opts.push_rate < 0:

@@ -5,8 +5,9 @@ tests, the benchmarks and scripts/run.
 
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
-        [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
-        [--daily-lines 50]
+        [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd,noise] [--push-after-scan]
+        [--push-after-select]
+        [--daily-lines 50] [--odd-books]
         [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
@@ -80,7 +81,11 @@ def parse_args(argv):
     p.add_argument("--push-count", type=int, default=0, help="stop pushing after this many (0: never)")
     p.add_argument("--push-kinds", default=",".join(data_server.PUSH_KINDS))
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
+    p.add_argument("--push-after-select", action="store_true",
+                   help="start pushing once a stock's snapshot was sent")
     p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
+    p.add_argument("--odd-books", action="store_true",
+                   help="some book pushes under 20 characters, some with quantities near the 32-bit limit")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
@@ -111,7 +116,8 @@ def main(argv=None):
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
                                push_after_scan=args.push_after_scan, flood_count=args.flood_count,
-                               daily_lines=args.daily_lines, chart_shape=args.chart_shape)
+                               daily_lines=args.daily_lines, chart_shape=args.chart_shape,
+                               odd_books=args.odd_books, push_after_select=args.push_after_select)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
