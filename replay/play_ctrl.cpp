@@ -1,5 +1,7 @@
 #include "replay/play_ctrl.h"
 
+#include <algorithm>
+
 #include <wx/brush.h>
 #include <wx/dcclient.h>
 #include <wx/pen.h>
@@ -27,6 +29,9 @@ bool CPlayCtrl::Create(wxWindow* parent, int id, const wxRect& rect, IMessagePos
   m_slider.Create(this, kSliderId, 0, 0, kRange, wxPoint(150, 5), wxSize(std::max(rect.width - 153, 10), 20),
                   wxSL_HORIZONTAL);
   m_slider.SetPageSize(300);
+  // The toolkit draws no slider lower than its own minimum: it grows down.
+  m_nSliderHeight = std::max(20, m_slider.GetBestSize().y);
+  m_slider.SetSize(150, 5, std::max(rect.width - 153, 10), m_nSliderHeight);
   m_slider.SetBackgroundColour(wxColour(83, 83, 83));
   Bind(wxEVT_PAINT, &CPlayCtrl::OnPaint, this);
   Bind(wxEVT_SIZE, &CPlayCtrl::OnSize, this);
@@ -60,7 +65,7 @@ void CPlayCtrl::OnDay(wxCommandEvent&) {
 void CPlayCtrl::OnSize(wxSizeEvent& event) {
   event.Skip();
   const wxSize client = GetClientSize();
-  m_slider.SetSize(150, 5, std::max(client.x - 153, 10), 20);
+  m_slider.SetSize(150, 5, std::max(client.x - 153, 10), m_nSliderHeight);
 }
 
 void CPlayCtrl::OnPaint(wxPaintEvent&) {

@@ -60,6 +60,7 @@ class CPlayCtrl : public wxWindow {
   const std::deque<YUL>* m_pSummary = nullptr;
   CKJComboBox m_cbDate;
   wxSlider m_slider;
+  int m_nSliderHeight = 20;
 };
 
 }  // namespace yul

@@ -37,7 +37,9 @@ bool CPlayFrame::Create() {
   m_pCaptionBar = new CMyTitleBar;
   m_pCaptionBar->Create(this, kCaptionBarId, kCaptionBarHeight);
   m_pPlayer = new CPlayerWnd;
-  if (!m_pPlayer->Create(this, kPlayerId, m_loop, m_dataManager, m_decoder, m_http, m_webBase, m_download)) return false;
+  // The framework's first-pane id lies above the toolkit's id range: the
+  // pane takes any id.
+  if (!m_pPlayer->Create(this, wxID_ANY, m_loop, m_dataManager, m_decoder, m_http, m_webBase, m_download)) return false;
   Bind(wxEVT_CLOSE_WINDOW, &CPlayFrame::OnClose, this);
   LayoutContent(ContentRect());
   return true;

@@ -26,7 +26,6 @@ class IPayloadDecoder;
 class CPlayFrame : public CBorderlessFrame, public IMessageTarget {
  public:
   static constexpr int kCaptionBarId = 10434;
-  static constexpr int kPlayerId = 0xE900;
   static constexpr int kContentWidth = 1274;
   static constexpr int kContentHeight = 834;
 
