@@ -309,6 +309,10 @@ IMAGES += login_images.images(Canvas)
 import tile_badges  # noqa: E402
 IMAGES += tile_badges.images(Canvas)
 
+# And the quote strip's background.
+import quote_strip  # noqa: E402
+IMAGES += quote_strip.images(Canvas)
+
 
 # --- C++ output ------------------------------------------------------------
 

@@ -7,6 +7,7 @@ namespace yul::res {
 inline constexpr int IDI_MAINFRAME = 128;  // 32 x 32, the main frame's icon
 
 // Bitmaps
+inline constexpr int IDB_QUOTE_STRIP = 311;      // 5 x 30, stretched behind the replay's header strip
 inline constexpr int IDB_LOGIN_BACKGROUND = 312;  // 441 x 414, login dialog
 inline constexpr int IDB_LOGO = 313;             // 82 x 15, caption bar logo
 inline constexpr int IDB_LOGIN_LOST_PASSWORD = 318;  // 160 x 24

@@ -84,6 +84,11 @@ inline constexpr std::int32_t kShortChartCount = 400;
 inline constexpr std::u16string_view kReplayTypeDay = u"TOT";
 inline constexpr std::u16string_view kReplayTypeBook = u"HOGA";
 inline constexpr std::u16string_view kReplayUnzipped = u"NO";
+inline constexpr std::u16string_view kReplaySummaryTime = u"0";          // HTIME of the summary request
+inline constexpr std::u16string_view kReplayFirstChunkTime = u"080000";  // HTIME of the day's first chunk
+inline constexpr std::u16string_view kReplaySummarySource = u"1";        // SOC of the summary request
+// The management server's page that serves a day's first recorded chunk.
+inline constexpr std::string_view kReplayDataPage = "kj2_hoga_data.aspx";
 
 // Local packet kinds (CFG of a code 0 packet).
 inline constexpr std::int32_t kCfgLogin = 1;

@@ -1,5 +1,6 @@
 #include "shell/web_login.h"
 
+#include "platform/core/page_url.h"
 #include "platform/core/text.h"
 #include "session/packet.h"
 #include "session/protocol.h"
@@ -34,11 +35,7 @@ std::optional<std::string> BuildLoginForm(const std::u16string& id, const std::u
   return body;
 }
 
-std::string LoginPageUrl(const std::string& webBase) {
-  std::string url = webBase;
-  if (url.empty() || url.back() != '/') url.push_back('/');
-  return url + "login_yul.aspx";
-}
+std::string LoginPageUrl(const std::string& webBase) { return PageUrl(webBase, "login_yul.aspx"); }
 
 WebLoginReply RequestWebLogin(IHttpClient& http, const std::string& webBase, const std::u16string& id,
                               const std::u16string& password, const std::string& mac) {

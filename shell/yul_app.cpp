@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wx_event_loop.h"
+#include "replay/play_frame_factory.h"
 #include "resources/resource_ids.h"
 #include "session/data_manager.h"
 #include "session/packet_dispatcher.h"
@@ -108,6 +109,9 @@ bool CYULApp::CreateMainFrame() {
     m_pMainFrame = nullptr;
     return false;
   }
+  // The order-book view opens the replay window through it.
+  frame->SetReplayFrameFactory(
+      std::make_unique<CPlayFrameFactory>(Loop(), *m_pDataManager, Decoder(), Http(), m_addresses.web));
   if (wxTheApp != nullptr) wxTheApp->SetTopWindow(frame);
   return true;
 }

@@ -44,7 +44,17 @@ struct Transfer {
   int fd = -1;                  // Download
   HttpError abort = HttpError::kNone;
   int writeErrno = 0;
+  const std::function<bool(std::size_t, std::int64_t)>* progress = nullptr;
 };
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) announced = -1;
+  if ((*t->progress)(t->bytes, announced < 0 ? -1 : static_cast<std::int64_t>(announced))) return 0;
+  t->abort = HttpError::kCancelled;
+  return 1;
+}
 
 std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -147,6 +157,16 @@ HttpResult Perform(const HttpRequest& request, std::string* body, int fd) {
   } else {
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
+  if (request.progress) {
+    t.progress = &request.progress;
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  }
+  if (request.lowSpeedLimit > 0 && request.lowSpeedTime.count() > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.lowSpeedTime.count()));
+  }
   if (!request.body.empty() || request.method == "POST") {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.data());
@@ -168,6 +188,7 @@ HttpResult Perform(const HttpRequest& request, std::string* body, int fd) {
       case HttpError::kStatus: result.detail = "status " + std::to_string(result.status); break;
       case HttpError::kTooLarge: result.detail = "reply larger than the limit"; break;
       case HttpError::kWrite: result.detail = std::string("write failed: ") + std::strerror(t.writeErrno); break;
+      case HttpError::kCancelled: result.detail = "cancelled"; break;
       default: break;
     }
     return result;

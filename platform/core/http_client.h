@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,16 +23,26 @@ struct HttpRequest {
   std::chrono::milliseconds connectTimeout{10000};
   std::chrono::milliseconds totalTimeout{60000};
   std::size_t maxReplySize = 16u << 20;  // bytes of body; more fails the exchange
+  // Called on the exchange's thread as the body arrives, and about once a
+  // second while nothing does: the body bytes so far and the length the
+  // reply announced (-1 while none is known). Returning false cancels the
+  // exchange (kCancelled).
+  std::function<bool(std::size_t bytes, std::int64_t announced)> progress;
+  // A transfer slower than lowSpeedLimit bytes per second for lowSpeedTime
+  // is abandoned (kTimeout); 0 for either: no such limit.
+  long lowSpeedLimit = 0;
+  std::chrono::seconds lowSpeedTime{0};
 };
 
 enum class HttpError {
   kNone,        // a complete reply arrived (Request: any status; Download: status 200)
   kBadRequest,  // the URL or method could not be used (malformed, other scheme)
   kTransport,   // no connection, reset, or the body ended before its announced length
-  kTimeout,     // connect or total time ran out
+  kTimeout,     // connect or total time ran out, or the transfer fell below the low speed
   kTooLarge,    // the body passed maxReplySize
   kStatus,      // Download only: a status other than 200 (nothing was written)
   kWrite,       // Download only: the file could not be written
+  kCancelled,   // the progress callback asked to stop
 };
 
 struct HttpResult {

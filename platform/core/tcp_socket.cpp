@@ -308,6 +308,8 @@ void TcpSocket::Shut() {
 
 void TcpSocket::UpdateWatch() {
   if (fd_ < 0 || state_ == State::kClosed) return;
+  // While the name is still being resolved there is no connect to watch.
+  if (state_ == State::kConnecting && resolution_) return;
   int events = static_cast<int>(FdEvents::kWrite);
   if (state_ == State::kConnected) {
     events = (readPaused_ ? 0 : static_cast<int>(FdEvents::kRead)) |

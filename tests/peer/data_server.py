@@ -9,8 +9,10 @@ memo), then sends the encoded stock master (3002) and the business dates
 packet per stock and the end marker, stock selections (3003) with the
 snapshot, then the stock's memo (3013) and the day's minute totals (3015,
 one line a minute up to the minute before the peer's clock, so the first
-book push adds a minute), chart requests (3011) with encoded candles, and
-streams real-time pushes (2002; kind "ymd" sends 3024 heat updates, DATA
+book push adds a minute), chart requests (3011) with encoded candles, replay
+summary requests (3001 TYPE "TOT") with the day's minutes of replay_day.py
+(and, for a day other than the business date, the stock's master as 3018),
+and streams real-time pushes (2002; kind "ymd" sends 3024 heat updates, DATA
 lines code|YUL_YMD; kind "noise" sends what reaches the order book but
 changes nothing: "JHO", "UHO" and "YK", "hoga" in other letter cases, other
 stocks' books) at a chosen rate. With odd_books some of the selected stock's
@@ -59,6 +61,7 @@ import time
 import zlib
 
 import market as market_mod
+import replay_day
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood")
@@ -284,6 +287,8 @@ class Session:
             self.answer_snapshot(text)
         elif code == 3011:
             self.answer_chart(text)
+        elif code == 3001 and value(text, "TYPE") == "TOT":
+            self.answer_replay_summary(text)
 
     # --- answers ---
 
@@ -372,6 +377,21 @@ class Session:
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
             ("DATA", encode(lines)), ("CPKT", s.quote_line(self.hhmmss())))))
+
+    def answer_replay_summary(self, text):
+        """A replay day's per-minute summary (TYPE "TOT"); for a day other
+        than the business date, the stock's master of that day follows as
+        3018."""
+        code = value(text, "SHCODE")
+        ymd = value(text, "YMD")
+        s = self.market.by_code.get(code)
+        lines = replay_day.ReplayDay(self.market, s, ymd).summary() if s is not None else []
+        memo = "%s %s 복기" % (s.name, ymd) if s is not None else ""
+        self.send(wire(packet(
+            3001, ("SHCODE", code), ("MARKET", value(text, "MARKET")), ("YMD", ymd), ("TYPE", "TOT"),
+            ("SOC", memo), ("ZIP", "NO"), ("DATA", "\r\n".join(lines)))))
+        if s is not None and ymd != self.market.date:
+            self.send(wire(s.master_text().replace("<GBN>3002</GBN>", "<GBN>3018</GBN>")))
 
     def flood_data(self):
         """Encoded master lines, at least FLOOD_DATA_CHARS long: the same

@@ -34,7 +34,10 @@ The modules tried are listed in HTTP_MODULES; a missing one is skipped.
 {"data_host": <--login-host>, "data_port": <the data server's port>}.
 The peer's own page "/_data/log" answers the data server's session log as
 JSON (per connection: the opening packet, the requests, the mode, the push
-count and the price pushes' trades).
+count and the price pushes' trades). The replay data page
+"kj2_hoga_data.aspx" (replay_page.py) is routed here too, with the data
+server's market, so its chunks and the data server's replay answers share
+one day.
 """
 
 import argparse
@@ -47,6 +50,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import data_server  # noqa: E402
+import replay_page  # noqa: E402
 from web_site import Reply, Site, serve  # noqa: E402
 
 HTTP_MODULES = ("updates", "web_login")
@@ -134,6 +138,7 @@ def main(argv=None):
     site = Site()
     site.route("/_data/log", lambda r: Reply(200, json.dumps(data.log(), ensure_ascii=False),
                                              {"Content-Type": "application/json; charset=utf-8"}))
+    replay_page.register(site, data.market)
     scenario = {}
     if args.updates:
         with open(args.updates, encoding="utf-8") as f:

@@ -65,7 +65,7 @@ little-endian), then the Ed25519 signature of
 where name is FILE in UTF-8 with "\\" as "/" and empty and "." parts dropped.
     "routes": { "/path": {"status": 200, "body": "text", "body_b64": "...",
                 "repeat": N, "headers": {...}, "delay": s, "cut_after": N,
-                "echo": true} }
+                "stall": s, "no_length": true, "echo": true} }
             plain routes for HTTP client tests; "echo" answers with a JSON
             object of the request (method, path, query, headers, body).
 
@@ -378,7 +378,8 @@ def _plain_route(spec):
             body = body.encode("utf-8")
         body = body * int(spec.get("repeat", 1))
         return Reply(int(spec.get("status", 200)), body, spec.get("headers"),
-                     cut_after=spec.get("cut_after"), delay=float(spec.get("delay", 0)))
+                     cut_after=spec.get("cut_after"), delay=float(spec.get("delay", 0)),
+                     stall=float(spec.get("stall", 0)), no_length=bool(spec.get("no_length", False)))
     return handler
 
 

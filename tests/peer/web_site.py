@@ -2,9 +2,11 @@
 
 Standard library only.
     Request        .method .path .query (dict of lists) .headers .body
-    Reply(status, body, headers, cut_after=None, delay=0)
+    Reply(status, body, headers, cut_after=None, delay=0, stall=0, no_length=False)
                    cut_after: announce the full length, send that many bytes,
-                   then drop the connection; delay: seconds before answering.
+                   then drop the connection; delay: seconds before answering;
+                   stall: seconds of silence after the headers, before the
+                   body; no_length: no Content-Length, the close ends the body.
     Site()         route table of exact paths: site.route(path, handler) with
                    handler(Request) -> Reply; site.hits counts requests per
                    path (also served as JSON at "/_hits").
@@ -30,12 +32,14 @@ class Request:
 
 
 class Reply:
-    def __init__(self, status=200, body=b"", headers=None, cut_after=None, delay=0):
+    def __init__(self, status=200, body=b"", headers=None, cut_after=None, delay=0, stall=0, no_length=False):
         self.status = status
         self.body = body if isinstance(body, bytes) else str(body).encode("utf-8")
         self.headers = dict(headers or {})
         self.cut_after = cut_after
         self.delay = delay
+        self.stall = stall
+        self.no_length = no_length
 
 
 class Site:
@@ -81,13 +85,17 @@ def _handler_class(site, verbose):
             self.send_response(reply.status)
             for k, v in reply.headers.items():
                 self.send_header(k, v)
-            self.send_header("Content-Length", str(len(reply.body)))
+            if not reply.no_length:
+                self.send_header("Content-Length", str(len(reply.body)))
             self.send_header("Connection", "close")
             self.end_headers()
             self.close_connection = True
             if self.command == "HEAD":
                 return
             try:
+                if reply.stall:
+                    self.wfile.flush()
+                    time.sleep(reply.stall)
                 if reply.cut_after is not None:
                     self.wfile.write(reply.body[: reply.cut_after])
                     self.wfile.flush()

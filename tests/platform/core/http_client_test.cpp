@@ -23,6 +23,8 @@ class HttpClientTest : public ::testing::Test {
       "/big": {"body": "0123456789", "repeat": 100000},
       "/cut": {"body": "0123456789", "repeat": 100, "cut_after": 500},
       "/slow": {"body": "late", "delay": 3},
+      "/stall": {"body": "late", "stall": 30},
+      "/unannounced": {"body": "0123456789", "repeat": 5000, "no_length": true},
       "/moved": {"status": 302, "headers": {"Location": "http://127.0.0.1:1/elsewhere"}, "body": "moved"}
     }})");
   }
@@ -104,6 +106,50 @@ TEST_F(HttpClientTest, FailuresAreNamed) {
   const HttpResult whole = http_.Request(Get("big"));
   EXPECT_TRUE(whole.ok());
   EXPECT_EQ(whole.body.size(), 1000000u);
+}
+
+TEST_F(HttpClientTest, ProgressSeesTheBytesAndTheAnnouncedLength) {
+  struct Case {
+    const char* path;
+    std::size_t size;
+    std::int64_t announced;
+  };
+  for (const Case& c : {Case{"big", 1000000, 1000000}, Case{"unannounced", 50000, -1}}) {
+    std::vector<std::pair<std::size_t, std::int64_t>> calls;
+    HttpRequest r = Get(c.path);
+    r.progress = [&calls](std::size_t bytes, std::int64_t announced) {
+      calls.emplace_back(bytes, announced);
+      return true;
+    };
+    const HttpResult result = http_.Request(r);
+    ASSERT_TRUE(result.ok()) << c.path << ": " << result.detail;
+    EXPECT_EQ(result.body.size(), c.size) << c.path;
+    ASSERT_FALSE(calls.empty()) << c.path;
+    for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_LE(calls[i - 1].first, calls[i].first) << c.path;
+    EXPECT_EQ(calls.back().first, c.size) << c.path;
+    EXPECT_EQ(calls.back().second, c.announced) << c.path;
+  }
+}
+
+// A stalled server is left by the low-speed limit or by the caller's
+// cancel, long before it would answer (30 s).
+TEST_F(HttpClientTest, AStallEndsByTheLowSpeedLimitOrACancel) {
+  HttpRequest slow = Get("stall");
+  slow.lowSpeedLimit = 1;
+  slow.lowSpeedTime = std::chrono::seconds(1);
+  auto start = std::chrono::steady_clock::now();
+  HttpResult r = http_.Request(slow);
+  EXPECT_EQ(r.error, HttpError::kTimeout) << r.detail;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+  HttpRequest cancelled = Get("stall");
+  start = std::chrono::steady_clock::now();
+  const auto cancelAt = start + std::chrono::milliseconds(300);
+  cancelled.progress = [cancelAt](std::size_t, std::int64_t) { return std::chrono::steady_clock::now() < cancelAt; };
+  r = http_.Request(cancelled);
+  EXPECT_EQ(r.error, HttpError::kCancelled) << r.detail;
+  EXPECT_EQ(r.detail, "cancelled");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(HttpClientTest, DownloadWritesOnlyAComplete200Body) {

@@ -58,6 +58,7 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_CAPTION_MINIMISE, 17, 32},
                {res::IDB_CAPTION_RESTORE, 17, 32},
                {res::IDB_COMBO_ARROW, 18, 18},
+               {res::IDB_QUOTE_STRIP, 5, 30},
                {res::IDB_SEARCH_BUTTON, 18, 36},
                {res::IDB_TILE_NEAR, 28, 17},
                {res::IDB_TILE_ASK_HEAVY, 28, 17},

@@ -1,0 +1,286 @@
+#include "replay/core/player_core.h"
+
+#include <thread>
+#include <utility>
+
+#include "platform/core/page_url.h"
+#include "platform/core/text_number.h"
+#include "replay/core/replay_chunk.h"
+#include "replay/core/summary_lines.h"
+#include "session/data_manager.h"
+#include "session/kj_socket.h"
+#include "session/payload_decoder.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "chart/model/chart_request.h"
+
+namespace yul {
+
+PlayerCore::PlayerCore(IEventLoop& loop, CDataManager& dataManager, const IPayloadDecoder& decoder, IHttpClient& http,
+                       std::string webBase, IPlayerSurface& surface, DownloadSettings download)
+    : m_pMaster(gbn::kLocal),
+      m_loop(loop),
+      m_dataManager(dataManager),
+      m_decoder(decoder),
+      m_surface(surface),
+      m_webBase(std::move(webBase)),
+      m_download(http, loop, download) {}
+
+PlayerCore::~PlayerCore() { Close(); }
+
+WindowHandle PlayerCore::Attach() {
+  const WindowHandle h = m_registration.Attach(m_loop, *this);
+  m_hSelf.store(h);
+  return h;
+}
+
+void PlayerCore::Close() {
+  m_download.Stop();
+  m_book.Unbind();
+  m_hSelf.store(kNoWindow);
+  m_registration.Detach();
+}
+
+std::string PlayerCore::DataPageUrl() const { return PageUrl(m_webBase, kReplayDataPage); }
+
+// ---- Messages ----
+
+void PlayerCore::OnMessage(WindowMessage& message) {
+  if (m_headerRepaint.Take(message)) {
+    m_surface.RepaintHeader();
+    return;
+  }
+  switch (message.code) {
+    case UM_SELECT_STOCK:
+      SelectStock(message.Peek<Packet>());
+      return;
+    case UM_PACKET_EVENT: {
+      std::unique_ptr<Packet> reply = message.Take<Packet>();
+      if (!reply) return;
+      switch (message.wParam) {
+        case gbn::kReplayData: {
+          const std::u16string_view type = reply->ViewValue(tag::TYPE);
+          if (type == kReplayTypeDay) {
+            OnSummaryReply(*reply);
+          } else if (type == kReplayTypeBook) {
+            OnChunkReply(*reply, ChunkSource::kSession);
+          }
+          return;  // any other TYPE is only freed
+        }
+        case gbn::kChartData:
+          OnChartReply(*reply);
+          return;
+        case gbn::kReplayMaster:
+          OnMasterReply(*reply);
+          return;
+        default:
+          return;
+      }
+    }
+    case ReplayDownload::kProgressMessage:
+      OnDownloadProgress(message);
+      return;
+    case ReplayDownload::kResultMessage:
+      OnDownloadResult(message);
+      return;
+    default:
+      return;
+  }
+}
+
+void PlayerCore::OnTimer(std::uint32_t) {}
+
+// ---- Requests ----
+
+bool PlayerCore::Send(const Packet& request) {
+  CKJSocket* socket = m_dataManager.GetSocket();
+  if (socket == nullptr) return false;
+  return socket->SendPacket(request) >= 0;
+}
+
+Packet PlayerCore::MakeSummaryRequest(std::u16string_view code, std::u16string_view market, std::u16string_view ymd) {
+  Packet p(gbn::kReplayData);
+  p.AddValue(tag::SHCODE, code);
+  p.AddValue(tag::MARKET, market);
+  p.AddValue(tag::YMD, ymd);
+  p.AddValue(tag::HTIME, kReplaySummaryTime);
+  p.AddValue(tag::TYPE, kReplayTypeDay);
+  p.AddValue(tag::SOC, kReplaySummarySource);
+  p.AddValue(tag::ZIP, kReplayUnzipped);
+  return p;
+}
+
+Packet PlayerCore::MakeFirstChunkRequest(std::u16string_view code, std::u16string_view market,
+                                         std::u16string_view ymd) {
+  Packet p(gbn::kReplayData);
+  p.AddValue(tag::SHCODE, code);
+  p.AddValue(tag::MARKET, market);
+  p.AddValue(tag::YMD, ymd);
+  p.AddValue(tag::HTIME, kReplayFirstChunkTime);
+  p.AddValue(tag::TYPE, kReplayTypeBook);
+  p.AddValue(tag::ZIP, kReplayUnzipped);
+  return p;
+}
+
+// ---- Choosing a stock or a day ----
+
+void PlayerCore::ClearStoresLocked() {
+  m_records.clear();
+  m_ticks.clear();
+  m_nBookIndex = 0;
+  m_nTickIndex = 0;
+}
+
+void PlayerCore::ResetLoad() {
+  // A download of the load being left would fill the stores cleared here:
+  // it is dropped, and the next load starts its own.
+  if (m_download.IsActive()) {
+    m_download.Cancel();
+    m_surface.ShowLoadPanel(false);
+    m_surface.EnablePlayer(true);
+  }
+  CCritSecLock lock(m_cs);
+  m_bLoaded.store(0);
+  m_book.ClearBook();
+  m_book.ClearTicks();
+  ClearStoresLocked();
+}
+
+void PlayerCore::SelectStock(const Packet* master) {
+  ResetLoad();
+  if (master == nullptr) {
+    // The day chosen in the control bar: stock, slider, clock and charts stay.
+    if (m_dataManager.GetSocket() == nullptr) return;
+    Send(MakeSummaryRequest(m_strCode, m_strMarket, m_surface.GetYmd()));
+    return;
+  }
+  const std::u16string code(master->ViewValue(tag::SHCODE));
+  const std::u16string market(master->ViewValue(tag::MARKET));
+  m_surface.ShowStock(code, master->ViewValue(tag::HNAME));
+  m_surface.ResetDay();
+  {
+    CCritSecLock lock(m_cs);
+    m_play.m_nClock.store(0);
+  }
+  if (m_dataManager.GetSocket() == nullptr) return;  // the previous code and market stay
+  Send(MakeSummaryRequest(code, market, m_surface.GetYmd()));
+  m_strCode = code;
+  m_strMarket = market;
+  m_book.SetCode(m_strCode);
+  m_surface.SetChartCode(m_strCode);
+  Send(MakeChartRequest(m_strCode, m_surface.ChartPeriod(kUpperChartId), kUpperChartId, OtherPeriodCount::kNone));
+  Send(MakeChartRequest(m_strCode, m_surface.ChartPeriod(kLowerChartId), kLowerChartId, OtherPeriodCount::k400));
+}
+
+// ---- Replies ----
+
+void PlayerCore::OnSummaryReply(const Packet& reply) {
+  {
+    CCritSecLock lock(m_cs);
+    ClearStoresLocked();
+    m_summary.clear();
+  }
+  m_surface.SetMemoText(reply.ViewValue(tag::SOC));
+  m_book.ClearBook();
+
+  std::vector<YUL> points;
+  ReadSummaryLines(ReplayValue(reply, tag::DATA, m_decoder), points);
+  {
+    CCritSecLock lock(m_cs);
+    m_summary.assign(std::make_move_iterator(points.begin()), std::make_move_iterator(points.end()));
+  }
+  m_surface.SummaryChanged();
+
+  const std::u16string ymd = m_surface.GetYmd();
+  m_book.SetDate(ymd);
+  // The master of the stock list is today's: it stands for the day only
+  // when the day is the business date.
+  if (ToInt32(ymd) == m_dataManager.GetBusinessDate()) {
+    if (std::optional<Packet> entry = m_dataManager.CopyMasterEntry(m_strCode)) {
+      CCritSecLock lock(m_cs);
+      m_pMaster.SetText(entry->GetText());
+      m_book.SetMaster(&m_pMaster);
+    }
+  }
+  StartDownload(MakeFirstChunkRequest(reply.ViewValue(tag::SHCODE), reply.ViewValue(tag::MARKET), ymd));
+}
+
+void PlayerCore::StartDownload(const Packet& request) {
+  m_surface.ShowProgress(0, 0);
+  m_surface.ShowLoadPanel(true);
+  m_surface.EnablePlayer(false);
+  m_download.Start(request, DataPageUrl(), Handle());
+}
+
+void PlayerCore::OnDownloadProgress(const WindowMessage& message) {
+  if (!m_download.IsCurrent(message.wParam)) return;
+  m_download.TakeProgress();
+  const DownloadProgress p = m_download.LatestProgress();
+  m_surface.ShowProgress(p.total, p.done);
+}
+
+void PlayerCore::OnDownloadResult(WindowMessage& message) {
+  std::unique_ptr<DownloadResult> result = message.Take<DownloadResult>();
+  if (!result || !m_download.IsCurrent(result->number)) return;  // an abandoned load's
+  m_download.Cancel();  // it is over: nothing of it counts any more
+  m_surface.ShowProgress(-1, 0);
+  if (!result->packet) {
+    m_surface.ShowLoadPanel(false);
+    m_surface.EnablePlayer(true);
+    return;
+  }
+  OnChunkReply(*result->packet, ChunkSource::kDownload);
+}
+
+void PlayerCore::StoreChunk(ReplayChunk&& chunk) {
+  CCritSecLock lock(m_cs);
+  m_records.insert(m_records.end(), std::make_move_iterator(chunk.records.begin()),
+                   std::make_move_iterator(chunk.records.end()));
+  m_ticks.insert(m_ticks.end(), std::make_move_iterator(chunk.ticks.begin()),
+                 std::make_move_iterator(chunk.ticks.end()));
+}
+
+void PlayerCore::OnChunkReply(const Packet& reply, ChunkSource source) {
+  ReplayChunk chunk = ReadReplayChunk(reply, m_decoder);
+  const std::int32_t lines = chunk.lines;
+  const std::int32_t ix = chunk.ix;
+  StoreChunk(std::move(chunk));
+  OnChunkStored(lines, ix, source, m_surface.IsLoadPanelShown());
+  m_bLoaded.store(1);
+  m_surface.EnablePlayer(true);
+  m_surface.ShowLoadPanel(false);
+}
+
+void PlayerCore::OnChartReply(const Packet& reply) {
+  const std::u16string data = m_decoder.Decode(reply.ViewValue(tag::DATA));
+  const std::u16string_view quoteLine = reply.ViewValue(tag::CPKT);
+  std::this_thread::sleep_for(kChartPause);
+  const std::int32_t id = reply.GetIntValue(tag::CHART_ID);
+  if (id == kUpperChartId || id == kLowerChartId) m_surface.SetChartData(id, data, quoteLine);
+}
+
+void PlayerCore::OnMasterReply(const Packet& reply) {
+  // A master of another stock (an abandoned load's) would give this one its
+  // base price, units and previous volume.
+  if (reply.ViewValue(tag::SHCODE) != m_strCode) return;
+  CCritSecLock lock(m_cs);
+  m_pMaster.SetText(reply.GetText());
+  m_book.SetMaster(&m_pMaster);
+}
+
+// ---- The quote header ----
+
+PlayerCore::HeaderQuote PlayerCore::CopyHeaderQuote() const {
+  CCritSecLock lock(m_cs);
+  HeaderQuote h;
+  h.quote = m_quote;
+  h.previousVolume = m_pMaster.GetIntValue(tag::JNILVOL);
+  return h;
+}
+
+void PlayerCore::RequestHeaderRepaint() {
+  const WindowHandle self = m_hSelf.load();
+  if (self != kNoWindow) m_headerRepaint.Request(m_loop, self);
+}
+
+}  // namespace yul

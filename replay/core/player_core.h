@@ -1,0 +1,161 @@
+#pragma once
+// The replay player's rules without its windows: choosing a stock or a day,
+// the requests it sends over the session, the replies it takes (the day's
+// summary, recorded chunks, charts, the master), the download of a day's
+// first chunk, and the data that playback reads. The player window owns one,
+// registers it with the loop (Attach) and implements its IPlayerSurface;
+// tests run it on a HeadlessLoop.
+//
+// Messages (OnMessage, on the loop's thread):
+//   UM_SELECT_STOCK   with a Packet payload (the stock's master entry, read
+//                     through Peek): choose that stock; without one (the
+//                     control bar's day choice, (0, 0)): reload the day
+//   UM_PACKET_EVENT   wParam 3001, 3011 or 3018 with the reply as an owned
+//                     Packet payload: the replies
+//   ReplayDownload's progress and result messages
+//
+// Threads and locks. Everything here runs on the UI thread but the playback
+// tick, which reads the stores, both indices, m_bLoaded, m_quote, m_pMaster
+// and the play values and feeds m_book. m_cs guards the stores, the indices,
+// m_quote, m_pMaster and the clock: the UI thread holds it while it clears or
+// appends to the stores, resets the indices or sets the clock, and the tick
+// holds it for one tick. A chunk is parsed outside m_cs and moved in under
+// it. Lock order: m_cs, then m_book's lock. Nobody waits for the UI thread
+// while holding either.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "market/model/yul.h"
+#include "platform/core/event_loop.h"
+#include "platform/core/http_client.h"
+#include "platform/core/loop_registration.h"
+#include "platform/core/repaint_request.h"
+#include "replay/core/hogaplay.h"
+#include "replay/core/play_values.h"
+#include "replay/core/player_surface.h"
+#include "replay/core/replay_book.h"
+#include "replay/core/replay_download.h"
+#include "session/cpkt.h"
+#include "session/locks.h"
+#include "session/packet.h"
+
+namespace yul {
+
+class CDataManager;
+class IPayloadDecoder;
+struct ReplayChunk;
+
+// Where a recorded chunk came from: the day's first, downloaded behind the
+// load panel, or a later one over the session.
+enum class ChunkSource { kDownload, kSession };
+
+class PlayerCore : public IMessageTarget {
+ public:
+  static constexpr std::int32_t kUpperChartId = 3;
+  static constexpr std::int32_t kLowerChartId = 4;
+  // The 3011 handler waits this long on the UI thread before it applies
+  // chart data.
+  static constexpr std::chrono::milliseconds kChartPause{10};
+
+  // Everything but `surface` is the program's and outlives the core;
+  // `webBase` is the WEB setting (the replay data page lies below it).
+  PlayerCore(IEventLoop& loop, CDataManager& dataManager, const IPayloadDecoder& decoder, IHttpClient& http,
+             std::string webBase, IPlayerSurface& surface, DownloadSettings download = {});
+  ~PlayerCore() override;
+  PlayerCore(const PlayerCore&) = delete;
+  PlayerCore& operator=(const PlayerCore&) = delete;
+
+  // Registers with the loop; the handle is where downloads report and
+  // where playback posts to itself.
+  WindowHandle Attach();
+  WindowHandle Handle() const { return m_registration.Handle(); }
+  LoopRegistration& Registration() { return m_registration; }
+  // The frame closes: the download is cancelled, its thread joined and its
+  // result dropped; no message reaches the core any more.
+  void Close();
+
+  void OnMessage(WindowMessage& message) override;
+  void OnTimer(std::uint32_t timerId) override;
+
+  // The steps, for the window and the tests.
+  // A stock's master entry; null: reload the day chosen in the control bar.
+  void SelectStock(const Packet* master);
+  void OnSummaryReply(const Packet& reply);
+  void OnChunkReply(const Packet& reply, ChunkSource source);
+  void OnChartReply(const Packet& reply);
+  void OnMasterReply(const Packet& reply);
+
+  // The requests, tags in order.
+  // 3001: SHCODE, MARKET, YMD, HTIME "0", TYPE "TOT", SOC "1", ZIP "NO".
+  static Packet MakeSummaryRequest(std::u16string_view code, std::u16string_view market, std::u16string_view ymd);
+  // 3001: SHCODE, MARKET, YMD, HTIME "080000", TYPE "HOGA", ZIP "NO".
+  static Packet MakeFirstChunkRequest(std::u16string_view code, std::u16string_view market, std::u16string_view ymd);
+
+  // The quote header's copy of m_quote (under m_cs) and the master's
+  // previous-day volume "JNILVOL".
+  struct HeaderQuote {
+    CPKT quote;
+    std::int32_t previousVolume = 0;
+  };
+  HeaderQuote CopyHeaderQuote() const;
+  // Any thread (the playback tick): the header is to be drawn again; one
+  // request waits at a time.
+  void RequestHeaderRepaint();
+
+  ReplayDownload& Download() { return m_download; }
+  const std::string& WebBase() const { return m_webBase; }
+  std::string DataPageUrl() const;
+  // A chunk's records and ticks appended to the stores under m_cs.
+  void StoreChunk(ReplayChunk&& chunk);
+
+  // ---- The player's data (names as the player's own) ----
+  std::u16string m_strCode = u"000000";  // UI thread
+  std::u16string m_strMarket = u"1";     // UI thread
+  mutable CCriticalSection m_cs;
+  Packet m_pMaster;  // the current stock's master entry; a code 0 packet at first; under m_cs
+  CPKT m_quote;      // the quote header's tick; under m_cs
+  std::atomic<std::int32_t> m_bLoaded{1};    // 1 while the stores may be played
+  std::atomic<std::int32_t> m_bSeekGate{1};  // 1 while a seek is accepted
+  std::int32_t m_nBookIndex = 0;  // the next record to play; under m_cs
+  std::int32_t m_nTickIndex = 0;  // the next tick to play; under m_cs
+  std::deque<HOGAPLAY> m_records;  // the loaded span of the day, in arrival order; under m_cs
+  std::deque<CPKT> m_ticks;        // under m_cs
+  std::deque<YUL> m_summary;       // the day's minutes; changed under m_cs, on the UI thread
+  PlayValues m_play;               // the control bar's clock, speed and playing flag
+  ReplayBook m_book;
+
+ protected:
+  // After a chunk has been stored and before m_bLoaded is set: playback's
+  // follow-up chunk and first seek go here. `lines`: the chunk's non-empty
+  // HOGA lines.
+  virtual void OnChunkStored(std::int32_t /*lines*/, std::int32_t /*ix*/, ChunkSource /*source*/,
+                             bool /*loadPanelShown*/) {}
+
+ private:
+  bool Send(const Packet& request);
+  // Step 1 of a choice: nothing plays, the book and its ticks are empty, the
+  // stores and indices cleared; a download under way is cancelled.
+  void ResetLoad();
+  void ClearStoresLocked();
+  void StartDownload(const Packet& request);
+  void OnDownloadProgress(const WindowMessage& message);
+  void OnDownloadResult(WindowMessage& message);
+
+  IEventLoop& m_loop;
+  CDataManager& m_dataManager;
+  const IPayloadDecoder& m_decoder;
+  IPlayerSurface& m_surface;
+  const std::string m_webBase;
+  LoopRegistration m_registration;
+  std::atomic<WindowHandle> m_hSelf{kNoWindow};  // the handle, for the playback tick's requests
+  RepaintRequest m_headerRepaint;
+  ReplayDownload m_download;  // last: its threads are joined before the rest goes
+};
+
+}  // namespace yul

@@ -1,0 +1,437 @@
+// The player's rules over a headless loop: choosing a stock or a day, the
+// requests on the session's socket, the replies, and the day's download.
+
+#include "replay/core/player_core.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "market/model/hoga_paint_state.h"
+#include "platform/core/headless_loop.h"
+#include "platform/core/text.h"
+#include "replay_core/replay_fixture.h"
+#include "session/cpkt_lines.h"
+#include "session/data_manager.h"
+#include "session/kj_socket.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "session/wire_test_support.h"
+
+namespace yul {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kLimit = 10s;
+
+// What the player did to its windows, in order.
+class SurfaceRecorder final : public IPlayerSurface {
+ public:
+  void ShowStock(std::u16string_view code, std::u16string_view name) override {
+    Log("stock " + Utf16ToUtf8(code) + " " + Utf16ToUtf8(name));
+  }
+  void ResetDay() override { Log("reset day"); }
+  std::u16string GetYmd() const override { return ymd; }
+  void SummaryChanged() override { Log("summary"); }
+  void SetMemoText(std::u16string_view text) override { Log("memo " + Utf16ToUtf8(text)); }
+  void SetChartCode(std::u16string_view code) override { Log("chart code " + Utf16ToUtf8(code)); }
+  std::u16string ChartPeriod(std::int32_t chartId) const override { return chartId == 3 ? upper : lower; }
+  void SetChartData(std::int32_t chartId, std::u16string_view data, std::u16string_view line) override {
+    Log("chart " + std::to_string(chartId) + " " + Utf16ToUtf8(data) + " " + Utf16ToUtf8(line));
+  }
+  void ShowLoadPanel(bool show) override {
+    panelShown = show;
+    Log(show ? "panel shown" : "panel hidden");
+  }
+  bool IsLoadPanelShown() const override { return panelShown; }
+  void ShowProgress(std::int32_t total, std::int32_t done) override {
+    Log("progress " + std::to_string(total) + " " + std::to_string(done));
+  }
+  void EnablePlayer(bool enable) override {
+    enabled = enable;
+    Log(enable ? "enabled" : "disabled");
+  }
+  void RepaintHeader() override { Log("header"); }
+
+  bool Has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+  void Log(std::string s) { log.push_back(std::move(s)); }
+
+  std::vector<std::string> log;
+  std::u16string ymd = u"20240104";
+  std::u16string upper = u"D";
+  std::u16string lower = u"m1";
+  bool panelShown = false;
+  bool enabled = true;
+};
+
+// An HTTP client whose replies the test lets go one at a time; it sees the
+// caller's cancel as a transfer that waits does.
+class HeldHttp final : public IHttpClient {
+ public:
+  HttpResult Request(const HttpRequest& request) override {
+    std::unique_lock lock(mu_);
+    requests.push_back(request);
+    const std::size_t mine = requests.size();
+    for (;;) {
+      if (released_ >= mine) break;
+      lock.unlock();
+      const bool go_on = !request.progress || request.progress(0, -1);
+      lock.lock();
+      if (!go_on) {
+        HttpResult r;
+        r.error = HttpError::kCancelled;
+        return r;
+      }
+      cv_.wait_for(lock, 5ms);
+    }
+    return reply;
+  }
+  HttpResult Download(const HttpRequest&, int) override { return {}; }
+  void Release() {
+    std::lock_guard lock(mu_);
+    ++released_;
+    cv_.notify_all();
+  }
+  std::size_t Count() {
+    std::lock_guard lock(mu_);
+    return requests.size();
+  }
+  HttpRequest At(std::size_t i) {
+    std::lock_guard lock(mu_);
+    return requests.at(i);
+  }
+
+  HttpResult reply;  // set before releasing
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::vector<HttpRequest> requests;
+  std::size_t released_ = 0;
+};
+
+std::u16string ChunkText(int records) {
+  std::u16string data;
+  for (int i = 0; i < records; ++i) {
+    data += u"0^" + IntToText(80000 + i * 5) + u"^0^c^10050^0^10000^0^080000|10050|5|0\r\n";
+  }
+  test::QuoteFields q;
+  q.time = 90000;
+  return u"<PKT><GBN>3001</GBN><TYPE>HOGA</TYPE><IX>0</IX><ZIP>NO</ZIP><DATA>" + data + u"</DATA><CDATA>" +
+         q.Line(u'^') + u"\r\n" + q.Line(u'^') + u"</CDATA></PKT>";
+}
+
+class PlayerCoreTest : public ::testing::Test {
+ protected:
+  PlayerCoreTest() : dm_(dir_.path()) {
+    dm_.SetBusinessDate(20240105);
+    master_ = test::FixtureMaster();
+    code_ = master_.GetValue(tag::SHCODE);
+    core_ = std::make_unique<PlayerCore>(loop_, dm_, decoder_, http_, "http://127.0.0.1:1/web", surface_);
+    core_->Attach();
+  }
+  ~PlayerCoreTest() override {
+    core_.reset();
+    dm_.SetSocket(nullptr);
+    socket_.reset();
+    if (server_ >= 0) ::close(server_);
+  }
+
+  void Connect() {
+    socket_ = std::make_unique<CKJSocket>(loop_, dm_, u"tester");
+    ASSERT_EQ(socket_->ConnectServer(u"127.0.0.1", listener_.port()), 0);
+    server_ = listener_.Accept();
+    ASSERT_GE(server_, 0);
+    ASSERT_TRUE(loop_.RunUntil([&] { return socket_->IsConnected(); }, kLimit));
+    test::ReadUntilNul(server_);  // the opening packet
+    dm_.SetSocket(socket_.get());
+  }
+  // The next request the server receives, as text.
+  std::u16string Sent() {
+    loop_.RunOnce(0ms);
+    std::string raw = test::ReadUntilNul(server_);
+    if (!raw.empty() && raw.back() == '\0') raw.pop_back();
+    return Utf8ToUtf16(raw);
+  }
+  void Deliver(std::int32_t code, const std::u16string& text) {
+    WindowMessage m = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code))
+                          .With(std::make_unique<Packet>(text));
+    core_->OnMessage(m);
+  }
+  void Select(const Packet* master) {
+    WindowMessage m(UM_SELECT_STOCK);
+    if (master != nullptr) m.Attach(std::make_unique<Packet>(*master));
+    core_->OnMessage(m);
+  }
+  void AddMasterEntry(const Packet& entry) {
+    CMyLock lock(dm_.DispatchMutex());
+    dm_.StockMasterLocked()[std::u16string(entry.ViewValue(tag::SHCODE))] = std::make_unique<Packet>(entry);
+  }
+  std::u16string SummaryReply(std::u16string_view ymd = u"20240104") const {
+    return u"<PKT><GBN>3001</GBN><SHCODE>" + code_ + u"</SHCODE><MARKET>1</MARKET><YMD>" + std::u16string(ymd) +
+           u"</YMD><TYPE>TOT</TYPE><SOC>복기 메모</SOC><ZIP>NO</ZIP><DATA>20240104083000^300^100\r\n"
+           u"20240104083100^100^300</DATA></PKT>";
+  }
+  std::size_t Records() const {
+    CCritSecLock lock(core_->m_cs);
+    return core_->m_records.size();
+  }
+  std::size_t Ticks() const {
+    CCritSecLock lock(core_->m_cs);
+    return core_->m_ticks.size();
+  }
+  bool WaitFor(const std::string& entry) {
+    return loop_.RunUntil([&] { return surface_.Has(entry); }, kLimit);
+  }
+
+  test::ScratchFolder dir_;
+  CDataManager dm_;
+  HeadlessLoop loop_;
+  test::IdentityDecoder decoder_;
+  HeldHttp http_;
+  SurfaceRecorder surface_;
+  test::Listener listener_;
+  std::unique_ptr<CKJSocket> socket_;
+  int server_ = -1;
+  Packet master_{0};
+  std::u16string code_;
+  std::unique_ptr<PlayerCore> core_;
+};
+
+TEST_F(PlayerCoreTest, ChoosingAStockResetsAndSendsTheThreeRequests) {
+  Connect();
+  {
+    CCritSecLock lock(core_->m_cs);
+    core_->m_records.emplace_back();
+    core_->m_nBookIndex = 5;
+    core_->m_play.m_nClock.store(36000000);
+  }
+  Select(&master_);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(core_->m_nBookIndex, 0);
+  EXPECT_EQ(core_->m_play.m_nClock.load(), 0);
+  EXPECT_TRUE(surface_.Has("stock 496677 셀트에너지"));
+  EXPECT_TRUE(surface_.Has("reset day"));
+  EXPECT_TRUE(surface_.Has("chart code 496677"));
+  EXPECT_EQ(core_->m_strCode, code_);
+  EXPECT_EQ(core_->m_strMarket, u"1");
+  EXPECT_EQ(core_->m_book.Code(), code_);
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3001</GBN><SHCODE>496677</SHCODE><MARKET>1</MARKET><YMD>20240104</YMD><HTIME>0</HTIME>"
+                    u"<TYPE>TOT</TYPE><SOC>1</SOC><ZIP>NO</ZIP></PKT>");
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3011</GBN><STKCD>496677</STKCD><TM>D</TM><CHART_ID>3</CHART_ID><CNT>1200</CNT></PKT>");
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3011</GBN><STKCD>496677</STKCD><TM>m1</TM><CHART_ID>4</CHART_ID><CNT>1200</CNT></PKT>");
+
+  // Other periods: the upper chart asks without a count, the lower for 400.
+  surface_.upper = u"J";
+  surface_.lower = u"m5";
+  Select(&master_);
+  Sent();
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3011</GBN><STKCD>496677</STKCD><TM>J</TM><CHART_ID>3</CHART_ID></PKT>");
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3011</GBN><STKCD>496677</STKCD><TM>m5</TM><CHART_ID>4</CHART_ID><CNT>400</CNT></PKT>");
+}
+
+TEST_F(PlayerCoreTest, WithoutASocketOnlyTheResetAndTheBoxes) {
+  Select(&master_);
+  EXPECT_TRUE(surface_.Has("stock 496677 셀트에너지"));
+  EXPECT_TRUE(surface_.Has("reset day"));
+  EXPECT_FALSE(surface_.Has("chart code 496677"));
+  EXPECT_EQ(core_->m_strCode, u"000000");  // the previous code and market stay
+  EXPECT_EQ(core_->m_strMarket, u"1");
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  Select(nullptr);  // nor a day reload
+  EXPECT_EQ(http_.Count(), 0u);
+}
+
+TEST_F(PlayerCoreTest, ADayReloadKeepsStockSliderClockAndCharts) {
+  Connect();
+  Select(&master_);
+  for (int i = 0; i < 3; ++i) Sent();
+  surface_.log.clear();
+  core_->m_play.m_nClock.store(32400000);
+  surface_.ymd = u"20240103";
+  Select(nullptr);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  EXPECT_EQ(core_->m_play.m_nClock.load(), 32400000);
+  EXPECT_FALSE(surface_.Has("reset day"));
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3001</GBN><SHCODE>496677</SHCODE><MARKET>1</MARKET><YMD>20240103</YMD><HTIME>0</HTIME>"
+                    u"<TYPE>TOT</TYPE><SOC>1</SOC><ZIP>NO</ZIP></PKT>");
+  // No chart request follows: the next thing the server sees is ours.
+  socket_->SendPacket(Packet(7));
+  EXPECT_EQ(Sent(), u"<PKT><GBN>7</GBN></PKT>");
+}
+
+TEST_F(PlayerCoreTest, TheSummaryReplyAndTheDaysDownload) {
+  Connect();
+  Select(&master_);
+  AddMasterEntry(master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  // The memo, the strip, and no master for a day other than the business date.
+  EXPECT_TRUE(surface_.Has("memo 복기 메모"));
+  EXPECT_TRUE(surface_.Has("summary"));
+  ASSERT_EQ(core_->m_summary.size(), 2u);
+  EXPECT_EQ(core_->m_summary[1].time, 83100);
+  EXPECT_EQ(core_->m_book.Date(), u"20240104");
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_pMaster.GetText(), u"<PKT><GBN>0</GBN></PKT>");
+  }
+  // The download started behind the panel, the player disabled.
+  EXPECT_TRUE(surface_.panelShown);
+  EXPECT_FALSE(surface_.enabled);
+  EXPECT_TRUE(surface_.Has("progress 0 0"));
+  ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  const HttpRequest r = http_.At(0);
+  EXPECT_EQ(r.url, "http://127.0.0.1:1/web/kj2_hoga_data.aspx");
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.body, "shcode=496677&market=1&ymd=20240104&htime=080000");
+  EXPECT_EQ(r.headers, std::vector<std::string>{"Content-Type: application/x-www-form-urlencoded"});
+  EXPECT_EQ(r.maxReplySize, std::size_t{64} << 20);
+  EXPECT_GT(r.lowSpeedLimit, 0);
+
+  http_.reply.status = 200;
+  http_.reply.body = Utf16ToUtf8(ChunkText(12));
+  http_.Release();
+  ASSERT_TRUE(WaitFor("panel hidden"));
+  EXPECT_TRUE(surface_.Has("progress -1 0"));
+  EXPECT_EQ(Records(), 12u);
+  EXPECT_EQ(Ticks(), 2u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 1);
+  EXPECT_TRUE(surface_.enabled);
+}
+
+TEST_F(PlayerCoreTest, TheMasterOnlyForTheBusinessDateAndAKnownCode) {
+  Connect();
+  Select(&master_);
+  // The business date, but the code is not in the master.
+  Deliver(gbn::kReplayData, SummaryReply(u"20240105"));
+  surface_.ymd = u"20240105";
+  Deliver(gbn::kReplayData, SummaryReply(u"20240105"));
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_pMaster.Gbn(), 0);
+  }
+  AddMasterEntry(master_);
+  Deliver(gbn::kReplayData, SummaryReply(u"20240105"));
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_pMaster.GetText(), master_.GetText());
+  }
+  HogaPaintState s;
+  core_->m_book.CopyTo(s);
+  EXPECT_EQ(s.masterCode, code_);
+  EXPECT_EQ(s.m_basePrice, master_.GetIntValue(tag::KPRC));
+  EXPECT_EQ(core_->CopyHeaderQuote().previousVolume, master_.GetIntValue(tag::JNILVOL));
+}
+
+TEST_F(PlayerCoreTest, AMasterReplyOfTheCurrentStockOnly) {
+  Connect();
+  Select(&master_);
+  std::u16string other = master_.GetText();
+  other.replace(other.find(code_), code_.size(), u"000660");
+  other.replace(other.find(u"<GBN>3002"), 9, u"<GBN>3018");
+  Deliver(gbn::kReplayMaster, other);
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_pMaster.Gbn(), 0);
+  }
+  HogaPaintState s;
+  core_->m_book.CopyTo(s);
+  EXPECT_FALSE(s.hasMaster);
+
+  std::u16string mine = master_.GetText();
+  mine.replace(mine.find(u"<GBN>3002"), 9, u"<GBN>3018");
+  mine.replace(mine.find(u"</PKT>"), 6, u"<NOTE>100%</NOTE></PKT>");
+  Deliver(gbn::kReplayMaster, mine);
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_pMaster.Gbn(), 3018);
+    EXPECT_EQ(core_->m_pMaster.GetValue(u"NOTE"), u"100％");
+  }
+  core_->m_book.CopyTo(s);
+  EXPECT_EQ(s.masterCode, code_);
+}
+
+TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  for (const HttpResult& failure : {HttpResult{HttpError::kNone, 404, "gone"}, HttpResult{HttpError::kTransport, 200, "part"}}) {
+    surface_.log.clear();
+    http_.reply = failure;
+    http_.Release();
+    ASSERT_TRUE(WaitFor("panel hidden"));
+    EXPECT_TRUE(surface_.enabled);
+    EXPECT_EQ(core_->m_bLoaded.load(), 0);
+    EXPECT_EQ(Records(), 0u);
+    Deliver(gbn::kReplayData, SummaryReply());
+    ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 2; }, kLimit));
+  }
+}
+
+TEST_F(PlayerCoreTest, ANewStockDuringADownloadDropsItsResult) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  http_.reply.status = 200;
+  http_.reply.body = Utf16ToUtf8(ChunkText(30));
+  surface_.log.clear();
+  Select(&master_);  // the order-book view sends a stock while the player waits
+  EXPECT_TRUE(surface_.Has("panel hidden"));
+  EXPECT_TRUE(surface_.enabled);
+  // The old transfer ends by its cancel; whatever it posts is dropped.
+  ASSERT_TRUE(loop_.RunUntil([&] { return !core_->Download().IsRunning(); }, kLimit));
+  loop_.RunUntil([] { return false; }, 50ms);
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  // The new load goes ahead.
+  Deliver(gbn::kReplayData, SummaryReply());
+  ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 2; }, kLimit));
+  http_.Release();  // the first request's turn (it has gone)
+  http_.Release();
+  ASSERT_TRUE(loop_.RunUntil([&] { return Records() == 30u; }, kLimit));
+  EXPECT_EQ(core_->m_bLoaded.load(), 1);
+}
+
+TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, ChunkText(3));
+  EXPECT_EQ(Records(), 3u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 1);
+  Deliver(gbn::kReplayData, ChunkText(2));
+  EXPECT_EQ(Records(), 5u);  // appended
+  // A TYPE of neither kind changes nothing.
+  surface_.log.clear();
+  Deliver(gbn::kReplayData, u"<PKT><GBN>3001</GBN><TYPE>XYZ</TYPE><DATA>0^80000</DATA></PKT>");
+  EXPECT_TRUE(surface_.log.empty());
+  EXPECT_EQ(Records(), 5u);
+  // Charts by id; DATA always decoded (the identity here), CPKT as it is.
+  for (int id : {3, 4, 5}) {
+    Deliver(gbn::kChartData, u"<PKT><GBN>3011</GBN><CHART_ID>" + IntToText(id) +
+                                 u"</CHART_ID><DATA>lines</DATA><CPKT>quote</CPKT></PKT>");
+  }
+  EXPECT_TRUE(surface_.Has("chart 3 lines quote"));
+  EXPECT_TRUE(surface_.Has("chart 4 lines quote"));
+  EXPECT_FALSE(surface_.Has("chart 5 lines quote"));
+  // A message without a packet is ignored.
+  WindowMessage bare(UM_PACKET_EVENT, gbn::kReplayData);
+  core_->OnMessage(bare);
+  EXPECT_EQ(Records(), 5u);
+}
+
+TEST_F(PlayerCoreTest, TheHeaderRepaintIsCoalescedAndAnsweredOnTheLoop) {
+  for (int i = 0; i < 5; ++i) core_->RequestHeaderRepaint();
+  loop_.RunUntil([] { return false; }, 50ms);
+  EXPECT_EQ(std::count(surface_.log.begin(), surface_.log.end(), "header"), 1);
+  core_->RequestHeaderRepaint();
+  ASSERT_TRUE(loop_.RunUntil([&] { return std::count(surface_.log.begin(), surface_.log.end(), "header") == 2; }, kLimit));
+}
+
+}  // namespace
+}  // namespace yul
