@@ -89,6 +89,13 @@ int CListCtrlEx::InsertColumn(int column, std::u16string_view title, Align align
   return index;
 }
 
+bool CListCtrlEx::DeleteColumn(int column) {
+  if (!m_model.DeleteColumn(column)) return false;
+  UpdateScrollbars();
+  Refresh(false);
+  return true;
+}
+
 bool CListCtrlEx::SetColumnWidth(int column, int width) {
   if (!m_model.SetColumnWidth(column, width)) return false;
   UpdateScrollbars();
@@ -145,6 +152,11 @@ void CListCtrlEx::DeleteAllItems() {
   m_model.DeleteAllItems();
   m_nTopRow = 0;
   UpdateScrollbars();
+  Refresh(false);
+}
+
+void CListCtrlEx::SortItems(const std::function<int(int, int)>& compare) {
+  m_model.SortItems(compare);
   Refresh(false);
 }
 
@@ -337,8 +349,14 @@ void CListCtrlEx::PaintTo(wxDC& target, const wxRect& update) {
   if (HasHeader() && update.y < kHeaderHeight) DrawHeader(dc, GetHeaderRect());
 
   const RowRange rows = VisibleRows(m_nTopRow, GetItemCount(), m_nRowHeight, client.y - RowsTop());
-  const int first = std::max(rows.first, m_nTopRow + (update.y - RowsTop()) / std::max(1, m_nRowHeight));
-  for (int row = std::max(first, rows.first); row < rows.last; ++row) {
+  const int rowHeight = std::max(1, m_nRowHeight);
+  const int first = std::max(rows.first, m_nTopRow + (update.y - RowsTop()) / rowHeight);
+  // The rows the update reaches; none when it lies in the header only.
+  const int last = update.GetBottom() < RowsTop()
+                       ? first
+                       : std::min(rows.last, m_nTopRow + (update.GetBottom() - RowsTop()) / rowHeight + 1);
+  if (first < last) PrepareRows(first, last);
+  for (int row = first; row < last; ++row) {
     const wxRect r = GetItemRect(row);
     if (r.y > update.GetBottom()) break;
     DrawItem(dc, row, r);
@@ -391,7 +409,7 @@ void CListCtrlEx::DrawItem(wxDC& dc, int row, const wxRect& rowRect) {
     dc.DrawRectangle(cell);
     dc.SetTextForeground(text);
     DrawCellText(dc, row, column, cell, kCellPadding);
-    if ((m_nListStyle & kGridLines) != 0) {
+    if (HasGridLines()) {
       dc.SetPen(wxPen(kGrid));
       dc.DrawLine(cell.GetRight(), cell.y, cell.GetRight(), cell.GetBottom() + 1);
       dc.DrawLine(cell.x, cell.GetBottom(), cell.GetRight() + 1, cell.GetBottom());
@@ -425,8 +443,11 @@ void CListCtrlEx::DrawHeader(wxDC& dc, const wxRect& header) {
   }
   dc.SetPen(wxPen(kHeaderLine));
   dc.DrawLine(header.x, header.GetBottom(), header.GetRight() + 1, header.GetBottom());
+  DrawTitleDropMark(dc, header);
+}
 
-  // While a title is dragged: a mark where it would go, if it may go there.
+void CListCtrlEx::DrawTitleDropMark(wxDC& dc, const wxRect& header) {
+  // Only where the dragged title may go.
   const int from = m_model.PositionOf(m_nPressColumn);
   const int target = m_model.ColumnAtPosition(m_nDropPosition);
   if (m_bDragging && from >= 0 && target >= 0 && m_nDropPosition != from && !m_model.IsColumnFixed(target)) {

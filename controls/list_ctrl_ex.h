@@ -6,8 +6,9 @@
 // thousands of rows stay smooth. Subclasses paint their rows themselves by
 // overriding DrawItem.
 //
-// No sorting and no in-place editing: a header click sorts nothing (the
-// parent hears of it), a double-click scrolls the cell fully into view, Tab
+// No in-place editing and no sorting of its own: a header click sorts
+// nothing (the parent hears of it; SortItems reorders the rows for an owner
+// that sorts), a double-click scrolls the cell fully into view, Tab
 // (Shift+Tab) scrolls to the last (first) cell shown and moves the focus on,
 // and Delete deletes nothing.
 // UI thread only: workers hand their changes to the UI thread.
@@ -26,6 +27,7 @@
 // its new position), wxEVT_LIST_COL_END_DRAG when a divider drag changed a
 // width (GetColumn() the column, GetInt() its new width).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +68,9 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
 
   // Columns.
   int InsertColumn(int column, std::u16string_view title, Align align, int width);
+  // Removes a column with its cells and record; later columns move down one
+  // index, keeping their places in the display order.
+  bool DeleteColumn(int column);
   int GetColumnCount() const { return m_model.GetColumnCount(); }
   int GetColumnWidth(int column) const { return m_model.GetColumnWidth(column); }
   bool SetColumnWidth(int column, int width);
@@ -85,6 +90,9 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   std::u16string GetItemText(int row, int column) const { return m_model.GetItemText(row, column); }
   bool DeleteItem(int row);
   void DeleteAllItems();
+  // A stable sort of the rows (see ListModel::SortItems); the selection stays
+  // on its row and nothing is notified.
+  void SortItems(const std::function<int(int rowA, int rowB)>& compare);
   int GetItemCount() const { return m_model.GetItemCount(); }
 
   // Row, cell and column records.
@@ -121,6 +129,7 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   void SetRowHeight(int height);
   int GetRowHeight() const { return m_nRowHeight; }
   bool HasHeader() const { return (m_nListStyle & kNoHeader) == 0; }
+  bool HasGridLines() const { return (m_nListStyle & kGridLines) != 0; }
 
   // Paints the part `update` of the client area into `target`; the paint
   // handler calls this, and so can a benchmark.
@@ -137,6 +146,14 @@ class CListCtrlEx : public wxWindow, public IMessageTarget {
   // cell in the colours of the cell rule, the selected row highlighted.
   virtual void DrawItem(wxDC& dc, int row, const wxRect& rowRect);
   virtual void DrawHeader(wxDC& dc, const wxRect& headerRect);
+  // Called once per paint before the rows [first, last) are drawn, so a
+  // subclass can gather what they show in one go.
+  virtual void PrepareRows(int /*first*/, int /*last*/) {}
+  // While a title is dragged: the mark where it would go (DrawHeader ends
+  // with it; a subclass that draws its own header calls it last).
+  void DrawTitleDropMark(wxDC& dc, const wxRect& headerRect);
+  // The column whose title is held down, or -1.
+  int PressedColumn() const { return m_nPressColumn; }
   // The text of a cell inside `cell`, aligned like its column, one line,
   // with an ellipsis when it does not fit; `padding` pixels off each side.
   void DrawCellText(wxDC& dc, int row, int column, const wxRect& cell, int padding);

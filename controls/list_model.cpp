@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 namespace yul {
 
@@ -19,6 +20,33 @@ int ListModel::InsertColumn(int column, std::u16string title, Align align, int w
     r.widths.clear();
   }
   return column;
+}
+
+bool ListModel::DeleteColumn(int column) {
+  if (column < 0 || column >= GetColumnCount()) return false;
+  columns_.erase(columns_.begin() + column);
+  order_.erase(order_.begin() + position_[column]);
+  for (int& c : order_) {
+    if (c > column) --c;
+  }
+  position_.assign(order_.size(), 0);
+  for (int p = 0; p < static_cast<int>(order_.size()); ++p) position_[order_[p]] = p;
+  std::erase_if(columnInfos_, [column](const auto& info) { return info->column == column; });
+  for (auto& info : columnInfos_) {
+    if (info->column > column) --info->column;
+  }
+  for (Row& r : rows_) {
+    if (column < static_cast<int>(r.texts.size())) r.texts.erase(r.texts.begin() + column);
+    if (r.texts.empty()) r.texts.resize(1);  // a row always has its first text
+    r.widths.clear();
+    if (r.data == nullptr) continue;
+    auto& cells = r.data->cells;
+    std::erase_if(cells, [column](const auto& cell) { return cell->column == column; });
+    for (auto& cell : cells) {
+      if (cell->column > column) --cell->column;
+    }
+  }
+  return true;
 }
 
 const ListModel::Column* ListModel::GetColumn(int column) const {
@@ -158,6 +186,21 @@ bool ListModel::DeleteItem(int row) {
 void ListModel::DeleteAllItems() {
   rows_.clear();
   selection_ = -1;
+}
+
+void ListModel::SortItems(const std::function<int(int, int)>& compare) {
+  std::vector<int> from(rows_.size());
+  std::iota(from.begin(), from.end(), 0);
+  std::stable_sort(from.begin(), from.end(), [&](int a, int b) { return compare(a, b) < 0; });
+  std::vector<Row> sorted;
+  sorted.reserve(rows_.size());
+  int selection = -1;
+  for (int i = 0; i < static_cast<int>(from.size()); ++i) {
+    if (from[i] == selection_) selection = i;
+    sorted.push_back(std::move(rows_[from[i]]));
+  }
+  rows_ = std::move(sorted);
+  selection_ = selection;
 }
 
 bool ListModel::SetItemText(int row, int column, std::u16string text) {

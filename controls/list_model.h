@@ -4,6 +4,7 @@
 // per-cell colours, the column records (fixed columns), the selection and the
 // colour rule of each cell. No toolkit here.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ class ListModel {
   // Columns. A column inserted at index i is shown at position i; the
   // columns from there on move one index and one position along.
   int InsertColumn(int column, std::u16string title, Align align, int width);
+  // Removes the column with its cells and its column record; the columns
+  // after it move one index down, their record and display order with them.
+  bool DeleteColumn(int column);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
   const Column* GetColumn(int column) const;
   bool SetColumnWidth(int column, int width);
@@ -99,6 +103,11 @@ class ListModel {
   int InsertItem(int row, std::u16string text);  // the index it got
   bool DeleteItem(int row);                      // its row record stays
   void DeleteAllItems();
+  // Reorders the rows by `compare` (<0, 0, >0 for two rows, named by their
+  // indices before the sort). Stable: rows that compare equal keep their
+  // order. Each row keeps its texts and record, and the selection stays on
+  // its row.
+  void SortItems(const std::function<int(int rowA, int rowB)>& compare);
   int GetItemCount() const { return static_cast<int>(rows_.size()); }
   bool SetItemText(int row, int column, std::u16string text);
   std::u16string GetItemText(int row, int column) const;

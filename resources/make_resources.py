@@ -208,6 +208,61 @@ def search_button():
     return c
 
 
+# --- scan-result badges ------------------------------------------------------
+
+# 9 x 9 syllables of the two badges the grid and the tiles draw.
+BADGE_GLYPHS = {
+    '임': ['.##.....#', '#..#....#', '#..#....#', '.##.....#', '........#',
+          '.#######.', '.#.....#.', '.#.....#.', '.#######.'],
+    '박': ['#..#...#.', '#..#...#.', '####...##', '#..#...#.', '####...#.',
+          '.........', '.#######.', '.......#.', '.......#.'],
+    '뮤': ['.######..', '.#....#..', '.#....#..', '.######..', '.........',
+          '#########', '..#...#..', '..#...#..', '..#...#..'],
+    '켄': ['####..#.#', '...#..#.#', '####.##.#', '...#..#.#', '...#..#.#',
+          '.........', '.#.......', '.#.......', '.#######.'],
+}
+
+# 3 x 5 digits for the labels no window draws.
+BADGE_DIGITS = {
+    '0': ['###', '#.#', '#.#', '#.#', '###'], '1': ['.#.', '##.', '.#.', '.#.', '###'],
+    '2': ['###', '..#', '###', '#..', '###'], '3': ['###', '..#', '.##', '..#', '###'],
+    '4': ['#.#', '#.#', '###', '..#', '..#'], '5': ['###', '#..', '###', '..#', '###'],
+    '6': ['###', '#..', '###', '#.#', '###'], '7': ['###', '..#', '.#.', '.#.', '.#.'],
+    '8': ['###', '#.#', '###', '#.#', '###'], '9': ['###', '#.#', '###', '..#', '###'],
+}
+
+# Fill colours of the fourteen labels; 11 is the red 임박, 13 the purple 뮤켄.
+BADGE_COLOURS = [(120, 144, 156), (0, 150, 136), (67, 160, 71), (124, 179, 66), (251, 140, 0),
+                 (244, 81, 30), (121, 85, 72), (84, 110, 122), (3, 155, 229), (57, 73, 171),
+                 (216, 27, 96), (214, 32, 28), (255, 179, 0), (128, 52, 168)]
+BADGE_TEXTS = {11: '임박', 13: '뮤켄'}
+
+
+def scan_badges():
+    """340: 420 x 20, fourteen 30 x 20 labels side by side on white, which
+    the windows make transparent."""
+    c = Canvas(420, 20, (255, 255, 255))
+    # Not pure white, so the letters stay when white is masked out.
+    letter = (254, 254, 254)
+    for i, fill in enumerate(BADGE_COLOURS):
+        x0 = 30 * i
+        c.rect(x0 + 2, 2, x0 + 28, 18, fill)
+        c.rect(x0 + 1, 3, x0 + 29, 17, fill)  # corners cut by one pixel
+        text = BADGE_TEXTS.get(i)
+        if text:
+            x = x0 + 5
+            for ch in text:
+                c.glyphs(x, 6, BADGE_GLYPHS[ch], letter)
+                x += 11
+        else:
+            digits = str(i)
+            x = x0 + 15 - (4 * len(digits) - 1) // 2
+            for ch in digits:
+                c.glyphs(x, 8, BADGE_DIGITS[ch], letter)
+                x += 4
+    return c
+
+
 # --- cursor ----------------------------------------------------------------
 
 def split_cursor():
@@ -242,6 +297,7 @@ IMAGES = [
     (327, 'caption_restore', restore_button, None),
     (337, 'combo_arrow', combo_arrow, None),
     (338, 'search_button', search_button, None),
+    (340, 'scan_badges', scan_badges, None),
     (343, 'cursor_split_ns', split_cursor, (15, 15)),
 ]
 

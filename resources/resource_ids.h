@@ -21,6 +21,7 @@ inline constexpr int IDB_CAPTION_MINIMISE = 326; // 17 x 32
 inline constexpr int IDB_CAPTION_RESTORE = 327;  // 17 x 32
 inline constexpr int IDB_COMBO_ARROW = 337;      // 18 x 18
 inline constexpr int IDB_SEARCH_BUTTON = 338;    // 18 x 36, normal above hovered
+inline constexpr int IDB_SCAN_BADGES = 340;      // 420 x 20: fourteen 30 x 20 labels, white transparent
 
 // Cursors
 inline constexpr int IDC_SPLIT_NS = 343;  // horizontal splitter bars

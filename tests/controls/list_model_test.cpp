@@ -248,6 +248,96 @@ TEST(ListColumnOrderTest, OrdersSetByTheOwner) {
   EXPECT_EQ(m.TotalWidth(), 105);
 }
 
+// Rows sorted by a key in their record: equal keys keep their order, and
+// every row takes its texts, record, cell colours and the selection along.
+TEST(ListSortTest, AStableSortMovesWholeRowsAndKeepsTheSelectedRow) {
+  ListModel m;
+  m.InsertColumn(0, u"종목명", ListModel::Align::kLeft, 60);
+  m.InsertColumn(1, u"현재가", ListModel::Align::kRight, 60);
+  const int keys[] = {3, 1, 3, 2, 1, 3};
+  for (int i = 0; i < 6; ++i) {
+    m.InsertItem(i, std::u16string(1, u'a' + i));
+    m.SetItemText(i, 1, std::u16string(1, u'0' + keys[i]));
+    m.SetItemUserData(i, const_cast<int*>(&keys[i]));
+    m.CacheTextWidth(i, 0, 10 + i);
+  }
+  m.SetCellColors(5, 1, Rgb(231, 17, 14));
+  m.SetSelection(2);  // "c", key 3
+  auto key = [&](int row) { return *static_cast<const int*>(m.GetItemUserData(row)); };
+  std::vector<int> before(6);
+  for (int i = 0; i < 6; ++i) before[i] = key(i);
+  m.SortItems([&](int a, int b) { return (before[a] > before[b]) - (before[a] < before[b]); });
+  std::u16string names, values;
+  for (int i = 0; i < 6; ++i) {
+    names += m.GetItemText(i, 0);
+    values += m.GetItemText(i, 1);
+    EXPECT_EQ(m.CachedTextWidth(i, 0), 10 + (names.back() - u'a')) << i;
+  }
+  EXPECT_EQ(names, u"bedacf");
+  EXPECT_EQ(values, u"112333");
+  EXPECT_EQ(m.GetSelection(), 4);
+  EXPECT_EQ(m.GetItemText(m.GetSelection(), 0), u"c");
+  ASSERT_NE(m.FindCellInfo(5, 1), nullptr);  // "f" stays last, with its red cell
+  EXPECT_EQ(m.FindCellInfo(5, 1)->text, Rgb(231, 17, 14));
+  EXPECT_EQ(m.RecordCount(), 6u);
+
+  // Descending is the reversed comparison: ties still keep their order.
+  for (int i = 0; i < 6; ++i) before[i] = key(i);
+  m.SortItems([&](int a, int b) { return (before[b] > before[a]) - (before[b] < before[a]); });
+  names.clear();
+  for (int i = 0; i < 6; ++i) names += m.GetItemText(i, 0);
+  EXPECT_EQ(names, u"acfdbe");
+  EXPECT_EQ(m.GetSelection(), 1);
+  // A comparison that finds every row equal moves nothing; nor does an
+  // empty list mind.
+  m.SortItems([](int, int) { return 0; });
+  names.clear();
+  for (int i = 0; i < 6; ++i) names += m.GetItemText(i, 0);
+  EXPECT_EQ(names, u"acfdbe");
+  ListModel empty;
+  empty.SortItems([](int, int) { return 1; });
+  EXPECT_EQ(empty.GetSelection(), -1);
+}
+
+// Deleting columns from a reordered, pinned list keeps every index,
+// position, record and cell right.
+TEST(ListColumnOrderTest, DeletingAColumnKeepsTheOthersInTheirPlaces) {
+  ListModel m;
+  for (int i = 0; i < 4; ++i) m.InsertColumn(i, std::u16string(1, u'a' + i), ListModel::Align::kLeft, 10 * (i + 1));
+  m.InsertItem(0, u"x");
+  for (int c = 1; c < 4; ++c) m.SetItemText(0, c, std::u16string(1, u'0' + c));
+  m.SetColumnFixed(1);
+  m.SetColumnFixed(3);
+  m.SetCellColors(0, 2, Rgb(1, 2, 3));
+  m.SetCellColors(0, 3, Rgb(4, 5, 6));
+  ASSERT_TRUE(m.SetColumnOrder({2, 0, 3, 1}));
+  EXPECT_FALSE(m.DeleteColumn(4));
+  EXPECT_FALSE(m.DeleteColumn(-1));
+  ASSERT_TRUE(m.DeleteColumn(1));  // "b", pinned, shown last
+  EXPECT_EQ(m.GetColumnCount(), 3);
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ(m.GetColumn(1)->title, u"c");
+  EXPECT_EQ(m.GetItemText(0, 1), u"2");
+  EXPECT_EQ(m.GetItemText(0, 2), u"3");
+  EXPECT_TRUE(m.CanResizeColumn(1));   // the pin went with "b"
+  EXPECT_FALSE(m.CanResizeColumn(2));  // "d" keeps its own
+  ASSERT_NE(m.FindCellInfo(0, 1), nullptr);
+  EXPECT_EQ(m.FindCellInfo(0, 1)->text, Rgb(1, 2, 3));
+  EXPECT_EQ(m.FindCellInfo(0, 2)->text, Rgb(4, 5, 6));
+  EXPECT_EQ(m.ColumnLeft(1), 0);
+  EXPECT_EQ(m.ColumnLeft(0), 30);
+  EXPECT_EQ(m.TotalWidth(), 80);
+  // From the last to the first, as a list is emptied; its rows stay.
+  for (int c = m.GetColumnCount() - 1; c >= 0; --c) ASSERT_TRUE(m.DeleteColumn(c));
+  EXPECT_EQ(m.GetColumnCount(), 0);
+  EXPECT_TRUE(m.GetColumnOrder().empty());
+  EXPECT_EQ(m.FindColumnInfo(0), nullptr);
+  EXPECT_EQ(m.GetItemCount(), 1);
+  m.InsertColumn(0, u"new", ListModel::Align::kLeft, 10);
+  EXPECT_TRUE(m.CanResizeColumn(0));
+  EXPECT_EQ(m.GetColumnOrder(), (std::vector<int>{0}));
+}
+
 TEST(ListRowsTest, OnlyTheRowsInTheWindowAreShown) {
   struct Case {
     int top, count, height;

@@ -77,7 +77,7 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, daily_lines=50, chart_shape="normal"):
+                 push_after_scan=False, daily_lines=50, chart_shape="normal", scan_size=0):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -86,6 +86,7 @@ class Options:
         self.push_count = push_count  # 0: no limit
         self.push_kinds = tuple(push_kinds)
         self.push_after_scan = push_after_scan  # pushes start once a scan was answered
+        self.scan_size = scan_size  # > 0: every scan finds this many stocks
         self.misbehave = misbehave
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
@@ -348,7 +349,7 @@ class DataServer:
     def __init__(self, opts, port=0):
         self.opts = opts
         date = opts.date or time.strftime("%Y%m%d", seoul_now())
-        self.market = market_mod.Market(opts.seed, opts.stocks, date)
+        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0))
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", port))

@@ -21,9 +21,18 @@ PREFIXES = ["삼성", "현대", "엘지", "에스케이", "한화", "롯데", "�
 SUFFIXES = ["전자", "화학", "바이오", "제약", "건설", "중공업", "증권", "금융", "모터스", "에너지",
             "반도체", "소재", "통신", "푸드", "게임즈", "엔터", "로직스", "텍", "시스템", "물산"]
 ETF_NAMES = ["KODEX 200", "TIGER 코스닥150", "KBSTAR 반도체", "ARIRANG 고배당"]
+# A market larger than the prefixes and suffixes allow (a scan of thousands)
+# takes names with a third word, in a fixed order after the shuffled ones.
+EXTRA_WORDS = ["홀딩스", "우", "글로벌", "리츠", "스팩", "인터", "테크", "파마", "랩", "네트웍스",
+               "머티리얼즈", "디앤씨", "씨앤씨", "라이프", "솔루션", "이엔지", "플러스", "하이텍", "메디칼", "제이"]
 
 # Memo texts with single "$" and "@" inside: only "$@$" separates entries.
 MEMO_TEXTS = ["목표가 $52,000 @ 3분기 실적", "user@example 메모", "단타 주의", "배당 $ 기대", "신고가 돌파 @ 거래량"]
+# Scans (kind, market filter) whose first stock gets a memo, so the grid's
+# memo column and the tiles have something to show.
+MEMO_SCANS = [(3007, 2), (3007, 0), (3004, 2), (3006, 0)]
+# Scans whose second stock trades with a selling volume of 0.
+ZERO_SELL_SCANS = [(k, m) for k in (3004, 3005, 3006, 3007, 3016) for m in (0, 1, 2)]
 
 
 def tick_size(price, market, etf=False):
@@ -77,6 +86,7 @@ class Stock:
         self.low = base
         self.day_volume = rng.randrange(10000, 5000000)
         self.sell_volume = rng.randrange(1000, 100000)
+        self.no_selling = False  # see Market.zero_sell
         self.buy_volume = rng.randrange(1000, 100000)
         self.per = round(rng.uniform(3, 40), 2)
         self.pbr = round(rng.uniform(0.3, 5), 2)
@@ -139,13 +149,19 @@ class Stock:
 
 
 class Market:
-    def __init__(self, seed=1, count=300, date="20240105"):
+    def __init__(self, seed=1, count=300, date="20240105", scan_size=0):
+        """`scan_size` > 0: every scan finds that many stocks (as far as its
+        pool goes), and the market grows until KOSPI and KOSDAQ each hold at
+        least that many, the added stocks taking the market that is short."""
         self.seed = seed
         self.date = date
+        self.scan_size = max(0, scan_size)
         self.lock = threading.Lock()
         rng = random.Random("market:%s" % seed)
         names = [p + s for p in PREFIXES for s in SUFFIXES]
         rng.shuffle(names)
+        base_names = len(names)
+        names += [p + s + w for w in EXTRA_WORDS for p in PREFIXES for s in SUFFIXES]
         count = max(1, min(count, len(names) + len(ETF_NAMES)))
         codes = set()
         while len(codes) < count:
@@ -154,11 +170,15 @@ class Market:
         self.stocks = []
         for i, code in enumerate(codes):
             etf = i < len(ETF_NAMES) and count > 20
-            name = ETF_NAMES[i] if etf else names[i % len(names)]
+            # Up to the prefixes and suffixes the names repeat as they always did.
+            index = i if count > base_names + len(ETF_NAMES) else i % base_names
+            name = ETF_NAMES[i] if etf else names[index]
             market = 1 if etf else rng.choice((1, 1, 2))
             base = align(rng.choice((rng.randrange(800, 9000), rng.randrange(9000, 90000),
                                      rng.randrange(90000, 700000))), market, etf)
             self.stocks.append(Stock(code, name, market, etf, base, rng))
+        if self.scan_size:
+            self._grow(random.Random("grow:%s" % seed), names)
         self.by_code = {s.code: s for s in self.stocks}
         self.business_dates = weekdays_before(date, 60)
         self.indices = {"001": 2650.00, "101": 850.00}
@@ -168,6 +188,41 @@ class Market:
         picks = random.Random("badges:%s" % seed)
         self.near_capture = {s.code for s in self.stocks if picks.random() < 0.25}
         self.ask_heavy = {s.code for s in self.stocks if picks.random() < 0.25}
+        self._mark_zero_sell()
+
+    def _grow(self, rng, names):
+        taken = {s.code for s in self.stocks}
+        used = {s.name for s in self.stocks}
+        free = [n for n in names if n not in used]
+        counts = {1: 0, 2: 0}
+        for s in self.stocks:
+            counts[s.market] = counts.get(s.market, 0) + 1
+        while min(counts[1], counts[2]) < self.scan_size:
+            if not free:
+                free = ["%s%d" % (n, len(self.stocks)) for n in names[:1000]]
+            code = "%06d" % rng.randrange(100, 999999)
+            if code in taken:
+                continue
+            taken.add(code)
+            market = 1 if counts[1] < counts[2] else 2
+            base = align(rng.choice((rng.randrange(800, 9000), rng.randrange(9000, 90000))), market)
+            self.stocks.append(Stock(code, free.pop(0), market, False, base, rng))
+            counts[market] += 1
+
+    def _mark_zero_sell(self):
+        """A tenth of the market, and the second stock of every scan that
+        names no past minute, trades with a selling volume of 0."""
+        rng = random.Random("sell0:%s" % self.seed)
+        chosen = set(s.code for s in rng.sample(self.stocks, len(self.stocks) // 10))
+        for kind, market_filter in ZERO_SELL_SCANS:
+            found = self.scan(kind, market_filter)
+            if len(found) > 1:
+                chosen.add(found[1].code)
+        self.zero_sell = chosen
+        for s in self.stocks:
+            if s.code in chosen:
+                s.no_selling = True
+                s.sell_volume = 0
 
     # --- what the login reply carries ---
 
@@ -187,7 +242,16 @@ class Market:
                 i + 1, s.code, self.date, s.base + step, self.date, s.base - step))
         closing = ["%s|%d|%s" % (s.code, i + 1, self.business_dates[1])
                    for i, s in enumerate(rng.sample(self.stocks, min(5, len(self.stocks))))]
-        memo_src = rng.sample(self.stocks, min(len(MEMO_TEXTS), len(self.stocks)))
+        # Five memos: for the first stock of some scans, then from the whole market.
+        memo_src = []
+        for kind, market_filter in MEMO_SCANS:
+            found = [s for s in self.scan(kind, market_filter) if s not in memo_src]
+            if found:
+                memo_src.append(found[0])
+        for s in rng.sample(self.stocks, min(len(MEMO_TEXTS), len(self.stocks))):
+            if s not in memo_src:
+                memo_src.append(s)
+        memo_src = memo_src[:len(MEMO_TEXTS)]
         memos = {s.code: MEMO_TEXTS[i] for i, s in enumerate(memo_src)}
         return {
             "JIF": "1|21\n2|0\n",
@@ -211,7 +275,8 @@ class Market:
         1 KOSPI, 2 KOSDAQ); the same answer for the same question."""
         pool = [s for s in self.stocks if market_filter not in (1, 2) or s.market == market_filter]
         rng = random.Random("scan:%s:%s:%s:%s" % (self.seed, kind, market_filter, htime))
-        return rng.sample(pool, min(len(pool), rng.randrange(15, 40)))
+        size = rng.randrange(15, 40)
+        return rng.sample(pool, min(len(pool), self.scan_size or size))
 
     def daily_lines(self, stock, count=50):
         """Up to 60 days (the business dates known); now and then a day
@@ -360,7 +425,7 @@ class Market:
             stock.low = min(stock.low, price)
             vol = rng.randrange(1, 500)
             stock.day_volume += vol
-            if rng.random() < 0.5:
+            if rng.random() < 0.5 or stock.no_selling:
                 stock.buy_volume += vol
             else:
                 stock.sell_volume += vol

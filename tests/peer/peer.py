@@ -6,7 +6,7 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
-        [--daily-lines 50]
+        [--daily-lines 50] [--scan-size N]
         [--misbehave MODE] [--misbehave-on 1,3] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
@@ -76,6 +76,8 @@ def parse_args(argv):
     p.add_argument("--push-kinds", default=",".join(data_server.PUSH_KINDS))
     p.add_argument("--push-after-scan", action="store_true", help="start pushing once a scan was answered")
     p.add_argument("--daily-lines", type=int, default=50, help="DAY50 lines per scan result (at most 60)")
+    p.add_argument("--scan-size", type=int, default=0,
+                   help="every scan finds this many stocks; the market grows to hold them in each market")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
     p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
@@ -88,6 +90,8 @@ def parse_args(argv):
     args = p.parse_args(argv)
     if args.date is not None and (len(args.date) != 8 or not args.date.isdigit()):
         p.error("--date takes YYYYMMDD")
+    if args.scan_size < 0 or args.scan_size > 20000:
+        p.error("--scan-size takes 0 to 20000")
     kinds = [k for k in args.push_kinds.split(",") if k]
     if not kinds or any(k not in data_server.PUSH_KINDS for k in kinds):
         p.error("--push-kinds takes some of %s" % ",".join(data_server.PUSH_KINDS))
@@ -105,7 +109,7 @@ def main(argv=None):
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
                                push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
-                               chart_shape=args.chart_shape)
+                               chart_shape=args.chart_shape, scan_size=args.scan_size)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/core/headless_loop.h"
@@ -228,6 +229,35 @@ TEST(PeerSession, KeepaliveEndsASessionWhosePeerVanishedAndTheNextOneOpens) {
   ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
   EXPECT_TRUE(s.WaitFor([&] { return s.MasterSize() == 30; }));
   EXPECT_TRUE(s.socket->IsConnected());
+}
+
+// The peer's large scan: 3000 results from a market grown to hold them,
+// some with a memo and some with no selling volume, all whole.
+TEST(PeerSession, AScanOfThreeThousandResultsWithMemosAndNoSelling) {
+  test::PeerProcess peer({"--seed", "2", "--date", "20240105", "--scan-size", "3000"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
+  ASSERT_TRUE(s.WaitFor([&] { return s.MasterSize() == 6000; }));
+  s.RequestScan(search_kind::kCurrent);
+  ASSERT_TRUE(s.WaitFor([&] { return s.ScanAnswered(); }));
+  CMyLock lock(s.dm.DispatchMutex());
+  const auto& results = s.dm.ScanResultsLocked();
+  EXPECT_EQ(results.size(), 3000u);
+  std::size_t memos = 0, noSelling = 0;
+  std::set<std::u16string> names;
+  for (const auto& [code, rec] : results) {
+    ASSERT_NE(rec->quote, nullptr);
+    EXPECT_EQ(rec->quote->valid, 1);
+    memos += rec->memo.empty() ? 0 : 1;
+    noSelling += rec->quote->sellVolume == 0 ? 1 : 0;
+    names.insert(rec->HNAME);
+  }
+  EXPECT_GE(memos, 1u);
+  EXPECT_GE(noSelling, 30u);
+  EXPECT_EQ(names.size(), 3000u) << "every stock has a name of its own";
+  EXPECT_EQ(s.tally->Malformed(), 0);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_SEARCH_BUTTON, 18, 36},
                {res::IDB_TILE_NEAR, 28, 17},
                {res::IDB_TILE_ASK_HEAVY, 28, 17},
+               {res::IDB_SCAN_BADGES, 420, 20},
                {res::IDC_SPLIT_NS, 32, 32}};
   for (const auto& c : cases) {
     const wxBitmap b = LoadResourceBitmap(c.id);
