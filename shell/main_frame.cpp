@@ -184,7 +184,6 @@ void CMainFrame::OnTimer(std::uint32_t timerId) {
 void CMainFrame::OnStartTimer() {
   m_loop.KillTimer(m_handle, kTimerStart);
   CHogaView* hoga = GetHogaView();
-  CKJView* scan = GetKJView();
   if (hoga != nullptr) {
     CChartView* chart = GetChartView();
     CYULView* ratio = GetRatioView();
@@ -192,7 +191,6 @@ void CMainFrame::OnStartTimer() {
     hoga->m_pChartView = chart != nullptr ? chart->Handle() : kNoWindow;
     hoga->m_pRatioView = ratio != nullptr ? ratio->Handle() : kNoWindow;
   }
-  if (scan != nullptr) scan->m_pTopBar = m_pTopBar;
   m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));
   if (CDataManager* dm = m_app.m_pDataManager.get()) dm->StartWorker();
 }

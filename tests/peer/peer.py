@@ -6,7 +6,7 @@ tests, the benchmarks and scripts/run.
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
-        [--daily-lines 50] [--scan-size N]
+        [--daily-lines 50] [--scan-size N] [--holiday]
         [--misbehave MODE] [--misbehave-on 1,3] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
@@ -84,6 +84,8 @@ def parse_args(argv):
                    help="how the login page names the data server")
     p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
                    help="chart replies: empty, with short fields, or with huge prices and volumes")
+    p.add_argument("--holiday", action="store_true",
+                   help="the login's date is no trading day: the business dates (3012) end before it")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -109,7 +111,7 @@ def main(argv=None):
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
                                push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
-                               chart_shape=args.chart_shape, scan_size=args.scan_size)
+                               chart_shape=args.chart_shape, scan_size=args.scan_size, holiday=args.holiday)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
