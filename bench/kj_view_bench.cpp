@@ -90,16 +90,22 @@ class PaintCount : public wxEventFilter {
   std::chrono::steady_clock::time_point last;
 };
 
-// Handles what is pending until the paints have stopped for 100 ms.
-void PumpUntilQuiet(const PaintCount& paints) {
-  const auto start = std::chrono::steady_clock::now();
+// Handles what is pending until the paints have stopped for 100 ms; the UI
+// thread's CPU seconds from `start` to the end of the pass that handled the
+// last paint (the quiet passes after it do not count).
+double PumpUntilQuiet(const PaintCount& paints, double start) {
+  const auto begun = std::chrono::steady_clock::now();
+  double end = ThreadCpuSeconds();
   for (;;) {
+    const int before = paints.total;
     wxTheApp->Yield(true);
+    if (paints.total != before) end = ThreadCpuSeconds();
     const auto now = std::chrono::steady_clock::now();
-    if (paints.total > 0 && now - paints.last > std::chrono::milliseconds(100)) return;
-    if (now - start > std::chrono::seconds(5)) return;
+    if (paints.total > 0 && now - paints.last > std::chrono::milliseconds(100)) break;
+    if (now - begun > std::chrono::seconds(5)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return end - start;
 }
 
 void Pump(std::chrono::milliseconds span) {
@@ -163,6 +169,7 @@ struct Costs {
   double burst = 0;
   double once = 0;
   int mostPaints = 0;  // of one window in a burst
+  int painted = 0;     // paints of a burst
 };
 
 // The tiles' price flags as a push leaves them, so a notice repaints.
@@ -210,16 +217,15 @@ const Costs& Measure(std::int32_t mode) {
     f.paints->Clear();
     double start = ThreadCpuSeconds();
     PostBurst(f, mode);
-    PumpUntilQuiet(*f.paints);
-    sum.burst += ThreadCpuSeconds() - start;
+    sum.burst += PumpUntilQuiet(*f.paints, start);
     sum.mostPaints = std::max(sum.mostPaints, f.paints->Most());
+    sum.painted = f.paints->total;
     Pump(std::chrono::milliseconds(100));
 
     f.paints->Clear();
     start = ThreadCpuSeconds();
     RepaintOnce(f, mode);
-    PumpUntilQuiet(*f.paints);
-    sum.once += ThreadCpuSeconds() - start;
+    sum.once += PumpUntilQuiet(*f.paints, start);
     Pump(std::chrono::milliseconds(100));
   }
   sum.burst /= kTurns;
@@ -230,6 +236,7 @@ const Costs& Measure(std::int32_t mode) {
 void BM_TileBurst(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(Measure(0).burst);
   state.counters["most_paints_per_window"] = Measure(0).mostPaints;
+  state.counters["paints"] = Measure(0).painted;
 }
 void BM_TilesOnce(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(Measure(0).once);
@@ -237,6 +244,7 @@ void BM_TilesOnce(benchmark::State& state) {
 void BM_GridBurst(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(Measure(1).burst);
   state.counters["most_paints_per_window"] = Measure(1).mostPaints;
+  state.counters["paints"] = Measure(1).painted;
 }
 void BM_RowsOnce(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(Measure(1).once);
