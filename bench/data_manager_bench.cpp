@@ -2,6 +2,13 @@
 // queue, taken by the worker, handed to a dispatcher under the dispatch mutex
 // and parked on the done queue; against the same dispatcher called in a
 // tight loop on the same packets. Both free the packets they handled.
+//
+// In two forms: packets built before the timed part on a thread that has
+// ended, and packets built by the pushing thread during the run as the socket
+// builds them: cut from the received bytes in 4096-byte reads and pushed one
+// read at a time, either new packets or refilled through the data manager's
+// recycler. The second form is where the threads meet in the allocator: the
+// pushing thread allocates while the worker frees.
 #include <semaphore>
 #include <stdlib.h>
 
@@ -12,9 +19,11 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "platform/core/text.h"
 #include "platform/core/text_number.h"
 #include "session/data_manager.h"
 #include "session/protocol.h"
+#include "session/receive_queue.h"
 
 namespace {
 
@@ -68,6 +77,17 @@ std::vector<std::unique_ptr<yul::Packet>> MakeBatch() {
   return batch;
 }
 
+// The same pushes as the server sends them: UTF-8 and a NUL each.
+const std::string& WireStream() {
+  static const std::string wire = [] {
+    std::string out;
+    for (const auto& p : BuildBatch()) out += yul::Utf16ToUtf8(p->GetText()) + '\0';
+    return out;
+  }();
+  return wire;
+}
+constexpr std::size_t kRead = 4096;
+
 std::filesystem::path BenchFolder() {
   static const std::filesystem::path folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "yul-dm-bench-XXXXXX").string();
@@ -107,8 +127,60 @@ void BM_TightLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// Built while pushing: `recycled` refills spent packets, else each is new.
+void ThroughWorkerBuilding(benchmark::State& state, bool recycled) {
+  const std::string& wire = WireStream();
+  yul::CDataManager dm(BenchFolder());
+  auto owned = std::make_unique<RecordingDispatcher>();
+  RecordingDispatcher* recorder = owned.get();
+  dm.SetDispatcher(std::move(owned));
+  dm.StartWorker();
+  yul::CMyQueue q;
+  std::vector<std::unique_ptr<yul::Packet>> read;
+  for (auto _ : state) {
+    state.PauseTiming();
+    recorder->Expect(kBatch);
+    state.ResumeTiming();
+    for (std::size_t at = 0; at < wire.size(); at += kRead) {
+      const std::size_t n = std::min(kRead, wire.size() - at);
+      if (recycled) {
+        q.PushAndPopAll(wire.data() + at, n, read, dm.Recycler());
+      } else {
+        q.PushAndPopAll(wire.data() + at, n, read);
+      }
+      dm.PushReceived(read);
+    }
+    recorder->Wait();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+void BM_ThroughWorkerBuildingNew(benchmark::State& state) { ThroughWorkerBuilding(state, false); }
+void BM_ThroughWorkerBuildingRecycled(benchmark::State& state) { ThroughWorkerBuilding(state, true); }
+
+void BM_TightLoopBuilding(benchmark::State& state) {
+  const std::string& wire = WireStream();
+  RecordingDispatcher recorder;
+  yul::CMyQueue q;
+  std::vector<std::unique_ptr<yul::Packet>> read;
+  for (auto _ : state) {
+    state.PauseTiming();
+    recorder.Expect(kBatch);
+    state.ResumeTiming();
+    for (std::size_t at = 0; at < wire.size(); at += kRead) {
+      q.PushAndPopAll(wire.data() + at, std::min(kRead, wire.size() - at), read);
+      for (const auto& p : read) recorder.Dispatch(*p);
+      read.clear();
+    }
+    recorder.Wait();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
 BENCHMARK(BM_ThroughWorker)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TightLoop)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughWorkerBuildingNew)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThroughWorkerBuildingRecycled)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TightLoopBuilding)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -116,7 +188,13 @@ int main(int argc, char** argv) {
   const int rc = yul::bench::RunWithRatios(argc, argv,
                                            {{"2002 pushes: push -> worker -> dispatcher vs tight loop",
                                              "BM_ThroughWorker/min_time:1.000/real_time",
-                                             "BM_TightLoop/min_time:1.000/real_time", 0.5}});
+                                             "BM_TightLoop/min_time:1.000/real_time", 0.5},
+                                            {"2002 pushes built while pushing, new packets",
+                                             "BM_ThroughWorkerBuildingNew/min_time:1.000/real_time",
+                                             "BM_TightLoopBuilding/min_time:1.000/real_time", 0.5},
+                                            {"2002 pushes built while pushing, recycled",
+                                             "BM_ThroughWorkerBuildingRecycled/min_time:1.000/real_time",
+                                             "BM_TightLoopBuilding/min_time:1.000/real_time", 0.5}});
   std::error_code ec;
   std::filesystem::remove_all(BenchFolder(), ec);
   return rc;

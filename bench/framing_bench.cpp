@@ -1,14 +1,16 @@
 // The receive framing on a recorded stream of typical packets in 4096-byte
 // reads (as the socket feeds it: PushAndCut), against a memchr scan for NUL
 // over the same bytes: cutting the packets, and cutting them with each
-// Packet's text made (and freed). And one 8 MiB packet in 4096-byte reads
-// against the same packet in one read.
+// Packet's text made (and freed). The same with each packet refilled from a
+// spent one through the recycler (and returned), against new packets. And one
+// 8 MiB packet in 4096-byte reads against the same packet in one read.
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "session/packet_recycler.h"
 #include "session/receive_queue.h"
 
 namespace {
@@ -122,6 +124,30 @@ void BM_StreamPop(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
 }
 
+// As BM_StreamPop, with the packets made through the recycler and handed
+// back once read, as the worker hands them back.
+void BM_StreamPopRecycled(benchmark::State& state) {
+  const std::string& s = RecordedStream();
+  yul::CMyQueue q;
+  yul::PacketRecycler recycler;
+  yul::PacketRecycler::Returner returner(recycler);
+  std::vector<std::unique_ptr<yul::Packet>> popped;
+  for (auto _ : state) {
+    q.Clear();
+    std::size_t chars = 0;
+    for (std::size_t at = 0; at < s.size(); at += kRead) {
+      popped.clear();
+      q.PushAndPopAll(s.data() + at, std::min(kRead, s.size() - at), popped, recycler);
+      for (auto& p : popped) {
+        chars += p->GetText().size();
+        returner.Return(std::move(p));
+      }
+    }
+    benchmark::DoNotOptimize(chars);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
+}
+
 void BigPacketIn(benchmark::State& state, std::size_t read) {
   const std::string& s = BigPacket();
   yul::CMyQueue q;
@@ -144,6 +170,7 @@ void BM_BigPacketOneRead(benchmark::State& state) { BigPacketIn(state, BigPacket
 BENCHMARK(BM_StreamMemchr)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamCut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamPop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamPopRecycled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigPacketReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigPacketOneRead)->Unit(benchmark::kMillisecond);
 
@@ -154,5 +181,6 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"framing: cut packets vs memchr scan", "BM_StreamCut", "BM_StreamMemchr", 0.3},
        {"framing: cut + Packet text vs memchr scan", "BM_StreamPop", "BM_StreamMemchr", 0.1},
+       {"framing: cut + recycled Packet vs new Packet", "BM_StreamPopRecycled", "BM_StreamPop", 1.0},
        {"framing: 8 MiB packet, 4096-byte reads vs one read", "BM_BigPacketReads", "BM_BigPacketOneRead", 2.0, false}});
 }

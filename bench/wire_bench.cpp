@@ -4,7 +4,8 @@
 // dispatching). Packets applied per second, against Dispatch in a tight loop
 // on the same packets. Meanwhile the loop's thread takes the dispatch mutex
 // every millisecond, as a window reading the data does, and the longest wait
-// for it is reported.
+// for it is reported, with the receive queue's peak (packets, as the probe
+// saw it, and bytes, as the receive budget counted it).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -46,9 +47,11 @@ class TimingDispatcher final : public yul::IPacketDispatcher {
   }
   void Dispatch(yul::Packet& packet) override {
     const bool push = packet.Gbn() == yul::gbn::kRealTime;
+    const auto start = Clock::now();
     inner_->Dispatch(packet);
     if (!push || !recording_.load(std::memory_order_relaxed)) return;
     const auto now = Clock::now();
+    longestDispatch_ = std::max(longestDispatch_, now - start);
     std::lock_guard<std::mutex> lock(mu_);
     if (count_.load(std::memory_order_relaxed) == 0) first_ = now;
     last_ = now;
@@ -56,6 +59,11 @@ class TimingDispatcher final : public yul::IPacketDispatcher {
     count_.fetch_add(1);
   }
   int Count() const { return count_.load(); }
+  // The longest one push took in the dispatcher, under the dispatch mutex.
+  Clock::duration LongestDispatch() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return longestDispatch_;
+  }
   void StopRecording() { recording_.store(false); }
   double Seconds() const {
     std::lock_guard<std::mutex> lock(mu_);
@@ -71,6 +79,7 @@ class TimingDispatcher final : public yul::IPacketDispatcher {
   mutable std::mutex mu_;
   std::vector<std::u16string> texts_;
   Clock::time_point first_, last_;
+  Clock::duration longestDispatch_{};
   std::atomic<int> count_{0};
   std::atomic<bool> recording_{true};
 };
@@ -109,7 +118,10 @@ struct Shared {
   TimingDispatcher* timing = nullptr;
   double endToEndSeconds = 0;  // for kPushes packets
   double longestWaitMicros = 0;
+  double longestDispatchMicros = 0;
   int probes = 0;
+  std::size_t peakQueued = 0;
+  std::size_t peakBytes = 0;
   bool ok = false;
 };
 
@@ -165,7 +177,10 @@ void BM_EndToEndLoopback(benchmark::State& state) {
     }
     s.endToEndSeconds = s.timing->Seconds() * kPushes / (kPushes - 1);
     s.longestWaitMicros = std::chrono::duration<double, std::micro>(probe.longest).count();
+    s.longestDispatchMicros = std::chrono::duration<double, std::micro>(s.timing->LongestDispatch()).count();
     s.probes = probe.probes;
+    s.peakQueued = probe.maxQueued;
+    s.peakBytes = s.dm->Budget().Peak();
     state.counters["max_queued"] = static_cast<double>(probe.maxQueued);
     state.counters["waits_over_100us"] = probe.over100us;
     state.counters["waits_over_1ms"] = probe.over1ms;
@@ -208,6 +223,10 @@ int main(int argc, char** argv) {
   if (s.ok) {
     std::printf("wire: UI thread's longest wait for the dispatch mutex %.1f us over %d probes (goal < 1000 us) %s\n",
                 s.longestWaitMicros, s.probes, s.longestWaitMicros < 1000 ? "met" : "NOT MET");
+    std::printf("wire: the worker's longest push dispatch (what it holds the mutex for) %.1f us\n",
+                s.longestDispatchMicros);
+    std::printf("wire: receive queue peak %zu packets, %.1f MiB\n", s.peakQueued,
+                static_cast<double>(s.peakBytes) / (1 << 20));
   }
   return rc;
 }

@@ -13,17 +13,17 @@ namespace {
 
 constexpr char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
-// Received packets that belong to a scan: its results (of any search kind)
-// and its end marker. Nothing else is dropped when the scan changes.
-bool BelongsToScan(const std::unique_ptr<Packet>& packet) {
-  if (!packet) return true;
-  const std::int32_t code = packet->Gbn();
-  return search_kind::IsSearchKind(code) || code == gbn::kScanEnd;
-}
-
 bool IsPhaseOn(std::int32_t state) { return state == 21 || state == 42 || state == 43 || state == 44 || state > 60; }
 
 }  // namespace
+
+// Received packets that belong to a scan: its results (of any search kind)
+// and its end marker. Nothing else is dropped when the scan changes.
+bool CDataManager::BelongsToScan(const Waiting& waiting) {
+  if (!waiting.packet) return true;
+  const std::int32_t code = waiting.packet->Gbn();
+  return search_kind::IsSearchKind(code) || code == gbn::kScanEnd;
+}
 
 int CompareStockNames(std::u16string_view a, std::u16string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
@@ -50,6 +50,11 @@ CDataManager::~CDataManager() {
   }
   doneQueue_.Drain();
   ClearRecvQueue();
+  {
+    CMyLock lock(mutex_);
+    for (const Waiting& w : drained_) Unqueued(w);
+    drained_.clear();
+  }
   SaveConfig();
   settings_.clear();
   SaveRecent();
@@ -95,22 +100,31 @@ void CDataManager::StopWorker() {
 void CDataManager::DataThreadProc(std::stop_token stop) {
   // Woken by a push, the worker moves everything waiting into drained_ at
   // once and handles it one packet per hold of the dispatch mutex. drained_
-  // is under that mutex, so SetSearchKind and ClearRecvQueue see every
-  // waiting packet, and the only one in the worker's hand is the one being
-  // dispatched.
+  // is under that mutex, so SetSearchKind sees every waiting packet, and the
+  // only one in the worker's hand is the one being dispatched. A packet of an
+  // older connection than the current one is dropped, not dispatched.
   while (!stop.stop_requested()) {
-    std::unique_ptr<Packet> packet;
+    Waiting taken;
+    bool dispatched = false;
     {
       CMyLock lock(mutex_);
       if (drained_.empty()) recvQueue_.DrainInto(drained_);
       if (!drained_.empty()) {
-        packet = std::move(drained_.front());
+        taken = std::move(drained_.front());
         drained_.pop_front();
-        DispatchHeld(*packet);
+        if (taken.generation == generation_.load()) {
+          DispatchHeld(*taken.packet);
+          dispatched = true;
+        }
       }
     }
-    if (packet) {
-      ParkDone(std::move(packet));
+    if (taken.packet) {
+      Unqueued(taken);
+      if (dispatched) {
+        doneQueue_.Park(std::move(taken.packet), &returner_);
+      } else {
+        returner_.Return(std::move(taken.packet));
+      }
       continue;
     }
     if (!recvQueue_.WaitForItem(stop)) break;
@@ -132,28 +146,45 @@ void CDataManager::DispatchHeld(Packet& packet) {
   }
 }
 
-void CDataManager::ParkDone(std::unique_ptr<Packet> packet) {
-  // The evicted oldest packet, if any, is freed on return, outside the lock.
-  auto evicted = doneQueue_.PushBounded(std::move(packet), kDoneQueueBound);
+void CDataManager::ParkDone(std::unique_ptr<Packet> packet) { doneQueue_.Park(std::move(packet), nullptr); }
+
+void CDataManager::Unqueued(const Waiting& waiting) {
+  waiting_.fetch_sub(1);
+  budget_.Release(waiting.bytes);
 }
 
 // ---- Queues ----
 
 void CDataManager::PushReceived(std::unique_ptr<Packet> packet) {
-  if (packet) recvQueue_.Push(std::move(packet));
+  if (!packet) return;
+  const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
+  budget_.Charge(bytes);
+  waiting_.fetch_add(1);
+  recvQueue_.Push(Waiting{std::move(packet), generation_.load(), bytes});
+}
+
+void CDataManager::PushReceived(std::vector<std::unique_ptr<Packet>>& packets) {
+  std::erase(packets, nullptr);
+  std::size_t total = 0;
+  for (const auto& p : packets) total += ReceiveBudget::BytesOf(*p);
+  budget_.Charge(total);
+  waiting_.fetch_add(packets.size());
+  const std::uint64_t generation = generation_.load();
+  recvQueue_.PushEach(packets.size(), [&](std::size_t i) {
+    const std::size_t bytes = ReceiveBudget::BytesOf(*packets[i]);
+    return Waiting{std::move(packets[i]), generation, bytes};
+  });
+  packets.clear();
 }
 
 void CDataManager::ClearRecvQueue() {
-  std::deque<std::unique_ptr<Packet>> waiting;
-  CMyLock lock(mutex_);
-  waiting.swap(drained_);
+  // First the generation, then the queue under its own lock: whatever was
+  // pushed before this call is either freed here or, already taken by the
+  // worker, of an older generation.
+  generation_.fetch_add(1);
+  std::deque<Waiting> waiting;
   recvQueue_.DrainInto(waiting);
-  lock.Unlock();
-}
-
-std::size_t CDataManager::ReceiveQueueSize() const {
-  CMyLock lock(mutex_);
-  return drained_.size() + recvQueue_.Size();
+  for (const Waiting& w : waiting) Unqueued(w);
 }
 
 bool CDataManager::Post(WindowHandle target, WindowMessage message) const {
@@ -177,15 +208,20 @@ std::u16string CDataManager::SetSearchKind(std::int32_t kind) {
     scanResults_.clear();
     searchKind_.store(kind);
     // The worker's drained packets are older than those still queued.
-    std::deque<std::unique_ptr<Packet>> kept;
-    for (auto& p : drained_) {
-      if (BelongsToScan(p))
-        discarded.push_back(std::move(p));
-      else
-        kept.push_back(std::move(p));
+    std::deque<Waiting> kept;
+    for (auto& w : drained_) {
+      if (BelongsToScan(w)) {
+        Unqueued(w);
+        discarded.push_back(std::move(w.packet));
+      } else {
+        kept.push_back(std::move(w));
+      }
     }
     drained_.swap(kept);
-    for (auto& p : recvQueue_.RemoveIf(BelongsToScan)) discarded.push_back(std::move(p));
+    for (auto& w : recvQueue_.RemoveIf(BelongsToScan)) {
+      Unqueued(w);
+      discarded.push_back(std::move(w.packet));
+    }
   }
   for (auto& p : discarded) ParkDone(std::move(p));
   return codes;

@@ -23,6 +23,13 @@
 // - 32-bit settings (search kind, view mode, business date, options, window
 //   handles) and the 64-bit server time are atomics: read them anywhere.
 // - The settings, the recent list and their files are the UI thread's only.
+// - Received packets are made on the UI thread through Recycler(); the worker
+//   hands the ones it has finished with back to it instead of freeing them.
+//   The receive queue charges what it holds to Budget(), on which the socket
+//   decides to stop reading. Each connection has a generation: a reconnect
+//   empties the queue under the queue's own lock, and the worker drops
+//   packets of an older generation, so no UI call here waits for a dispatch
+//   except SetSearchKind and the readers of the containers.
 
 #include <atomic>
 #include <cstddef>
@@ -41,9 +48,12 @@
 #include "platform/core/concurrent_queue.h"
 #include "platform/core/program_folder.h"
 #include "platform/core/window_message.h"
+#include "session/done_queue.h"
 #include "session/locks.h"
 #include "session/packet.h"
 #include "session/packet_dispatcher_interface.h"
+#include "session/packet_recycler.h"
+#include "session/receive_budget.h"
 #include "session/settings_files.h"
 
 namespace yul {
@@ -81,6 +91,7 @@ class CDataManager {
   using MarketStateMap = std::unordered_map<std::int32_t, std::int32_t>;
 
   static constexpr std::size_t kDoneQueueBound = 1000;
+  static constexpr std::size_t kDoneQueueByteBudget = 64u << 20;
   static constexpr std::size_t kMaxRecentStocks = 30;
   static constexpr std::int32_t kDefaultMarketFilter = 2;
   static constexpr std::int32_t kDefaultStrengthOption = 1;
@@ -110,16 +121,32 @@ class CDataManager {
   void Dispatch(Packet& packet);
 
   // ---- Queues ----
-  // Any thread (the socket's routing): queues a received packet for the worker.
+  // Any thread (the socket's routing): queues a received packet for the
+  // worker, charging it to Budget() until the worker takes it.
   void PushReceived(std::unique_ptr<Packet> packet);
-  // Frees every packet waiting in the receive queue (on each connect); waits
-  // for the packet being dispatched, if any.
+  // The same for a batch (what one read brought), oldest first, under one
+  // lock of the queue and with one wake of the worker; `packets` is left
+  // empty.
+  void PushReceived(std::vector<std::unique_ptr<Packet>>& packets);
+  // On each connect: frees every packet waiting in the receive queue. It
+  // never waits for the dispatcher: the connection's generation goes up, and
+  // the worker drops the packets of an older one that it has already taken
+  // (only the one being dispatched, if any, is finished).
   void ClearRecvQueue();
-  // Packets not yet handed to the dispatcher.
-  std::size_t ReceiveQueueSize() const;
-  // Handled or discarded packets kept for a while; never more than
-  // kDoneQueueBound: each park beyond it frees the oldest.
+  // Packets not yet handed to the dispatcher (packets of an older connection
+  // that the worker has taken count until it drops them).
+  std::size_t ReceiveQueueSize() const { return waiting_.load(); }
+  // Handled or discarded packets kept for a while: never more than
+  // kDoneQueueBound of them nor more than kDoneQueueByteBudget bytes; each
+  // park beyond either frees the oldest.
   std::size_t DoneQueueSize() const { return doneQueue_.Size(); }
+  std::size_t DoneQueueBytes() const { return doneQueue_.Bytes(); }
+  // The bytes of the packets that wait in the socket's queues: this receive
+  // queue, and the order-book view's queue, which charges it too.
+  ReceiveBudget& Budget() { return budget_; }
+  // Where the stream's packets are made (on the UI thread) and where every
+  // worker returns the packets it has spent (through a Returner of its own).
+  PacketRecycler& Recycler() { return recycler_; }
 
   // ---- Windows ----
   // The poster must outlive the worker; set before StartWorker.
@@ -248,9 +275,21 @@ class CDataManager {
     return container;
   }
   void CheckDispatchMutexHeld() const;
+  // A received packet in the queue, with the connection it came on and what
+  // it was charged.
+  struct Waiting {
+    std::unique_ptr<Packet> packet;
+    std::uint64_t generation = 0;
+    std::size_t bytes = 0;
+  };
+  static bool BelongsToScan(const Waiting& waiting);
+
   void DataThreadProc(std::stop_token stop);
   void DispatchHeld(Packet& packet);
+  // Off the worker: what the done queue's limits push out is freed at once.
   void ParkDone(std::unique_ptr<Packet> packet);
+  // A packet that no longer waits: its count and bytes go.
+  void Unqueued(const Waiting& waiting);
 
   // Destroyed last: every other member may still be in use until then.
   CCriticalSection cs_;
@@ -258,11 +297,18 @@ class CDataManager {
 
   const std::filesystem::path folder_;
   PacketList settings_;
-  ConcurrentQueue<std::unique_ptr<Packet>> recvQueue_;
+  PacketRecycler recycler_;
+  // The worker's; declared after recycler_, which it returns to.
+  PacketRecycler::Returner returner_{recycler_};
+  ReceiveBudget budget_;
+  ConcurrentQueue<Waiting> recvQueue_;
   // Received packets the worker took off the queue in one batch and has not
   // dispatched yet; still waiting in every sense (under mutex_).
-  std::deque<std::unique_ptr<Packet>> drained_;
-  ConcurrentQueue<std::unique_ptr<Packet>> doneQueue_;
+  std::deque<Waiting> drained_;
+  std::atomic<std::size_t> waiting_{0};  // in recvQueue_ and drained_
+  // The connection the waiting packets must belong to (ClearRecvQueue).
+  std::atomic<std::uint64_t> generation_{0};
+  DoneQueue doneQueue_{kDoneQueueBound, kDoneQueueByteBudget};
   std::unique_ptr<IPacketDispatcher> dispatcher_;  // under mutex_
   std::atomic<IMessagePoster*> poster_{nullptr};
 

@@ -15,7 +15,12 @@ namespace yul {
 class IHogaViewLink {
  public:
   virtual ~IHogaViewLink() = default;
-  // Queues a packet for the view's worker; the view owns it from now on.
+  // Queues a packet for the view's worker; the view owns it from now on. The
+  // view's queue charges it to the data manager's receive budget
+  // (CDataManager::Budget, ReceiveBudget::BytesOf) and releases it when the
+  // worker takes it, so the socket holds back when the book falls behind
+  // too; the worker hands spent packets back through a
+  // PacketRecycler::Returner of its own.
   virtual void PushPacket(std::unique_ptr<Packet> packet) = 0;
   // A copy of the book's current stock code (empty before the first one).
   virtual std::u16string GetCurrentCode() const = 0;

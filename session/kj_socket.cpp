@@ -11,25 +11,32 @@
 namespace yul {
 
 namespace {
+// `upper` in any letter case.
+bool SameIgnoringCase(std::u16string_view text, std::u16string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if ((c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c) != upper[i]) return false;
+  }
+  return true;
+}
+
 bool IsBookKind(std::u16string_view res) {
-  auto upper = [](std::u16string_view s) {
-    std::u16string out(s);
-    for (char16_t& c : out) {
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    }
-    return out;
-  };
-  const std::u16string u = upper(res);
-  return u == res::HOGA || u == res::JHO || u == res::UHO || u == res::YK;
+  return SameIgnoringCase(res, res::HOGA) || SameIgnoringCase(res, res::JHO) || SameIgnoringCase(res, res::UHO) ||
+         SameIgnoringCase(res, res::YK);
 }
 }  // namespace
 
 CKJSocket::CKJSocket(IEventLoop& loop, CDataManager& manager, std::u16string userId)
     : loop_(loop), manager_(manager), userId_(std::move(userId)), socket_(loop, *this) {
   socket_.SetBufferSizes(kSocketBufferSize, kSocketBufferSize);
+  manager_.Budget().SetListener(this);
 }
 
-CKJSocket::~CKJSocket() { socket_.Close(); }
+CKJSocket::~CKJSocket() {
+  manager_.Budget().RemoveListener(this);
+  socket_.Close();
+}
 
 int CKJSocket::ConnectServer(std::u16string_view host, std::int32_t port) {
   connected_ = 0;
@@ -66,16 +73,25 @@ void CKJSocket::OnConnect(int error) {
 void CKJSocket::OnReceive() {
   const long n = socket_.Receive(chunk_, sizeof chunk_);
   if (n <= 0) return;
+  // The data manager's packets of one read go over together: one lock, one
+  // wake of its worker.
   try {
     ready_.clear();
-    queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_);
+    queue_.PushAndPopAll(chunk_, static_cast<std::size_t>(n), ready_, manager_.Recycler());
     for (auto& packet : ready_) Route(std::move(packet));
     ready_.clear();
+    manager_.PushReceived(toManager_);
   } catch (const std::exception&) {
     // Out of memory while routing: what was routed stays, the rest is dropped.
     ready_.clear();
     queue_.Clear();
+    try {
+      manager_.PushReceived(toManager_);
+    } catch (const std::exception&) {
+      toManager_.clear();
+    }
   }
+  if (!socket_.IsReadingPaused() && manager_.Budget().HoldBack()) socket_.PauseReading(true);
 }
 
 void CKJSocket::OnSend(int error) {
@@ -83,6 +99,12 @@ void CKJSocket::OnSend(int error) {
 }
 
 void CKJSocket::OnClose(int /*error*/) { connected_ = 0; }
+
+void CKJSocket::OnBelowLowWater() {
+  loop_.RunOnLoop([this, alive = weakAlive_] {
+    if (!alive.expired()) socket_.PauseReading(false);
+  });
+}
 
 void CKJSocket::ToHogaView(std::unique_ptr<Packet> packet) {
   if (hogaView_ != nullptr) hogaView_->PushPacket(std::move(packet));
@@ -118,7 +140,7 @@ void CKJSocket::Route(std::unique_ptr<Packet> packet) {
         const std::u16string_view stock = packet->ViewValue(tag::STKCD);
         // With no stock in the book there is nothing to copy for.
         if (!stock.empty() && stock == hogaView_->GetCurrentCode()) {
-          hogaView_->PushPacket(std::make_unique<Packet>(std::u16string_view(packet->GetText())));
+          hogaView_->PushPacket(manager_.Recycler().MakeCopy(packet->GetText()));
         }
       }
       break;
@@ -126,7 +148,7 @@ void CKJSocket::Route(std::unique_ptr<Packet> packet) {
     default:
       break;
   }
-  manager_.PushReceived(std::move(packet));
+  toManager_.push_back(std::move(packet));
 }
 
 }  // namespace yul

@@ -17,6 +17,11 @@
 // Everything runs on the event loop's (UI) thread. The main frame makes a new
 // socket for every connection attempt and destroys the old one; nothing of
 // the old connection reaches the new one.
+//
+// Packets are made through the data manager's recycler. When the packets
+// waiting in the queues it feeds hold more than the budget's high-water mark
+// (CDataManager::Budget), the socket stops reading until they are down to the
+// low-water mark: the server's sends then block in TCP.
 
 #include <cstdint>
 #include <memory>
@@ -28,13 +33,14 @@
 #include "platform/core/tcp_socket.h"
 #include "session/hoga_view_link.h"
 #include "session/packet.h"
+#include "session/receive_budget.h"
 #include "session/receive_queue.h"
 
 namespace yul {
 
 class CDataManager;
 
-class CKJSocket final : private TcpSocket::Events {
+class CKJSocket final : private TcpSocket::Events, private ReceiveBudget::IListener {
  public:
   static constexpr std::size_t kChunkSize = 4096;     // bytes read per receive event
   static constexpr int kSocketBufferSize = 16384;     // SO_SNDBUF and SO_RCVBUF
@@ -69,6 +75,8 @@ class CKJSocket final : private TcpSocket::Events {
   void OnReceive() override;
   void OnSend(int error) override;
   void OnClose(int error) override;
+  // The worker's thread, with the budget's lock held: only hands the news on.
+  void OnBelowLowWater() override;
   void Route(std::unique_ptr<Packet> packet);
   void ToHogaView(std::unique_ptr<Packet> packet);
 
@@ -79,7 +87,11 @@ class CKJSocket final : private TcpSocket::Events {
   char chunk_[kChunkSize];
   CMyQueue queue_;
   std::vector<std::unique_ptr<Packet>> ready_;  // cut from one read, routed in order
+  std::vector<std::unique_ptr<Packet>> toManager_;  // routed there from one read
   IHogaViewLink* hogaView_ = nullptr;
+  // Tasks queued on the loop for this socket run only while it lives.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  const std::weak_ptr<int> weakAlive_{alive_};
   TcpSocket socket_;  // last: closed first, before the members its events use
 };
 

@@ -72,6 +72,9 @@ class CCriticalSection {
   std::recursive_mutex mutex_;
 };
 
+// Make the guard instead of taking the lock: a take followed by a guard
+// would leave a CMyMutex held for ever (it is recursive, the guard releases
+// only its own take).
 class CMyLock {
  public:
   explicit CMyLock(CMySemaphore& lock) : lock_(&lock) { lock_->Lock(); }

@@ -56,6 +56,13 @@ std::u16string MakeElement(std::u16string_view tag, std::u16string_view value) {
   return element;
 }
 
+// The received bytes that make the text: those before the first NUL.
+std::string_view ReceivedText(const char* bytes, std::size_t count) {
+  if (bytes == nullptr || count == 0) return {};
+  const void* nul = std::memchr(bytes, 0, count);
+  return std::string_view(bytes, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : count);
+}
+
 }  // namespace
 
 std::u16string ReplacePercentWithFullWidth(std::u16string_view text) {
@@ -74,16 +81,20 @@ Packet::Packet(std::int32_t code) {
 
 Packet::Packet(std::u16string_view text) : text_(ReplacePercentWithFullWidth(text)) {}
 
-Packet::Packet(const char* bytes, std::size_t count) {
-  std::size_t len = 0;
-  if (bytes != nullptr && count > 0) {
-    const void* nul = std::memchr(bytes, 0, count);
-    len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : count;
+Packet::Packet(const char* bytes, std::size_t count) : text_(Utf8ToUtf16(ReceivedText(bytes, count))) {}
+
+void Packet::SetText(std::u16string_view text) {
+  // assign copies correctly from a view into the text itself.
+  text_.assign(text.data(), text.size());
+  for (char16_t& c : text_) {
+    if (c == u'%') c = kFullWidthPercent;
   }
-  text_ = Utf8ToUtf16(std::string_view(bytes ? bytes : "", len));
 }
 
-void Packet::SetText(std::u16string_view text) { text_ = ReplacePercentWithFullWidth(text); }
+void Packet::Refill(const char* bytes, std::size_t count) {
+  text_.clear();
+  AppendUtf8ToUtf16(ReceivedText(bytes, count), text_);
+}
 
 void Packet::AddValue(std::u16string_view tag, std::u16string_view value) {
   const std::size_t end = FindText(text_, kPacketEnd);

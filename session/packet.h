@@ -29,8 +29,13 @@ class Packet {
   Packet& operator=(Packet&&) noexcept = default;
 
   const std::u16string& GetText() const { return text_; }
-  // Replaces the text (with the full-width percent rule).
+  // Replaces the text (with the full-width percent rule), reusing the text's
+  // storage when it is large enough.
   void SetText(std::u16string_view text);
+  // Makes this packet what the received-bytes constructor would make of the
+  // same bytes ("%" kept), reusing the text's storage: a spent packet is
+  // refilled instead of a new one being made.
+  void Refill(const char* bytes, std::size_t count);
 
   // Inserts <tag>value</tag> before the first "</PKT>"; no "</PKT>", no change.
   void AddValue(std::u16string_view tag, std::u16string_view value);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "session/packet_recycler.h"
+
 namespace yul {
 
 namespace {
@@ -104,6 +106,9 @@ bool CMyQueue::FindEnd() {
   // NUL bytes between packets belong to no packet, even when they arrive in a
   // later read than the end of the packet before them.
   while (start_ < end_ && d[start_] == 0) ++start_;
+  // The scan never lags behind the start: the move to the front subtracts
+  // the start from it.
+  if (scan_ < start_) scan_ = start_;
   if (end_ - start_ <= kMinEnd) {
     if (start_ == end_) start_ = end_ = scan_ = 0;
     return false;
@@ -224,6 +229,11 @@ std::size_t CMyQueue::PushAndCutWith(const char* bytes, std::size_t count, EachF
 
 std::size_t CMyQueue::PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out) {
   return PushAndCut(bytes, count, [&out](std::string_view b) { out.push_back(std::make_unique<Packet>(b.data(), b.size())); });
+}
+
+std::size_t CMyQueue::PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out,
+                                   PacketRecycler& recycler) {
+  return PushAndCut(bytes, count, [&](std::string_view b) { out.push_back(recycler.Make(b.data(), b.size())); });
 }
 
 void CMyQueue::Clear() {

@@ -21,6 +21,8 @@
 
 namespace yul {
 
+class PacketRecycler;
+
 class CMyQueue {
  public:
   static constexpr std::int32_t kCapacity = 16 * 1024 * 1024;
@@ -55,6 +57,10 @@ class CMyQueue {
   }
   // PushAndCut that makes each packet and appends it to `out`.
   std::size_t PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out);
+  // The same with the packets refilled from spent ones (on the recycler's
+  // maker thread).
+  std::size_t PushAndPopAll(const char* bytes, std::size_t count, std::vector<std::unique_ptr<Packet>>& out,
+                            PacketRecycler& recycler);
 
   // Drops everything held (a new connection starts clean).
   void Clear();

@@ -34,6 +34,20 @@ class ConcurrentQueue {
     if (wake) ready_.notify_one();
   }
 
+  // Pushes make(0) ... make(n - 1) in that order under one take of the lock,
+  // waking a consumer once: for a producer that hands over a batch.
+  template <typename Make>
+  void PushEach(std::size_t n, Make make) {
+    if (n == 0) return;
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex_);
+      for (std::size_t i = 0; i < n; ++i) items_.push_back(make(i));
+      wake = waiting_ > 0;
+    }
+    if (wake) ready_.notify_one();
+  }
+
   // Pushes and, while more than `bound` items are queued, takes the oldest
   // out again. With a queue that never exceeds `bound`, at most one item comes
   // back; the caller frees it outside the lock. The bound holds at every

@@ -132,8 +132,8 @@ void TcpSocket::StartConnect(std::uint32_t address, std::uint16_t port) {
   if (r == 0 || errno == EINPROGRESS) {
     // Even a connection made at once is reported from the loop, after
     // Connect has returned, like every other outcome.
-    watch_ = loop_.WatchFd(fd_, FdEvents::kWrite,
-                           [this](bool readable, bool writable, bool error) { OnReady(readable, writable, error); });
+    state_ = State::kConnecting;
+    UpdateWatch();
     return;
   }
   const int error = errno;
@@ -157,6 +157,9 @@ void TcpSocket::OnReady(bool readable, bool writable, bool error) {
       if (alive.expired()) return;  // closed or destroyed by the owner
     }
   }
+  // While reading is paused a hang-up or error waits too: the bytes that
+  // came before it are read first, once reading resumes.
+  if (readPaused_) return;
   if (readable) {
     eof_ = false;
     readError_ = 0;
@@ -260,6 +263,12 @@ long TcpSocket::Receive(void* buffer, std::size_t size) {
 
 void TcpSocket::Close() { Shut(); }
 
+void TcpSocket::PauseReading(bool paused) {
+  if (readPaused_ == paused) return;
+  readPaused_ = paused;
+  UpdateWatch();
+}
+
 void TcpSocket::FailLater(bool duringConnect, int error) {
   token_ = std::make_shared<int>(0);
   std::weak_ptr<int> alive = token_;
@@ -289,6 +298,7 @@ void TcpSocket::Shut() {
     fd_ = -1;
   }
   state_ = State::kClosed;
+  readPaused_ = false;
   pending_.clear();
   pendingStart_ = 0;
   eof_ = false;
@@ -297,11 +307,24 @@ void TcpSocket::Shut() {
 }
 
 void TcpSocket::UpdateWatch() {
-  if (watch_ == 0) return;
-  if (state_ == State::kConnecting) {
-    loop_.ModifyFd(watch_, FdEvents::kWrite);
+  if (fd_ < 0 || state_ == State::kClosed) return;
+  int events = static_cast<int>(FdEvents::kWrite);
+  if (state_ == State::kConnected) {
+    events = (readPaused_ ? 0 : static_cast<int>(FdEvents::kRead)) |
+             (PendingBytes() > 0 ? static_cast<int>(FdEvents::kWrite) : 0);
+  }
+  if (events == 0) {
+    // Not even a hang-up is watched: it would end the connection with bytes
+    // still unread in the kernel.
+    if (watch_ != 0) loop_.UnwatchFd(watch_);
+    watch_ = 0;
+    return;
+  }
+  if (watch_ == 0) {
+    watch_ = loop_.WatchFd(fd_, static_cast<FdEvents>(events),
+                           [this](bool readable, bool writable, bool error) { OnReady(readable, writable, error); });
   } else {
-    loop_.ModifyFd(watch_, PendingBytes() > 0 ? FdEvents::kReadWrite : FdEvents::kRead);
+    loop_.ModifyFd(watch_, static_cast<FdEvents>(events));
   }
 }
 

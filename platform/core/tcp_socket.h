@@ -91,6 +91,13 @@ class TcpSocket {
 
   void Close();
 
+  // While paused, the socket is not watched for reading (nor for a hang-up):
+  // what arrives stays in the kernel, whose window then fills and holds the
+  // peer's sends back. Nothing is lost; reading resumes where it stopped.
+  // Outgoing bytes still drain. A new connection starts unpaused.
+  void PauseReading(bool paused);
+  bool IsReadingPaused() const { return readPaused_; }
+
   bool IsConnected() const { return state_ == State::kConnected; }
   bool IsConnecting() const { return state_ == State::kConnecting; }
   std::size_t PendingBytes() const { return pending_.size() - pendingStart_; }
@@ -107,6 +114,8 @@ class TcpSocket {
   bool Flush();  // false: hard error (the socket is closed and OnClose queued)
   void FailLater(bool duringConnect, int error);
   void Shut();   // closes the descriptor and cancels every pending event
+  // Watches for what the state needs: connecting, reading unless paused,
+  // writing while bytes wait; not at all when it needs nothing.
   void UpdateWatch();
 
   IEventLoop& loop_;
@@ -118,6 +127,7 @@ class TcpSocket {
   int recvBuf_ = 0;
   std::string pending_;       // unsent bytes from pendingStart_ on
   std::size_t pendingStart_ = 0;
+  bool readPaused_ = false;
   bool eof_ = false;          // Receive saw the end; OnClose after the event
   int readError_ = 0;
   // Events queued for later hold a weak reference; Shut drops the strong one.

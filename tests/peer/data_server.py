@@ -25,11 +25,17 @@ Misbehaviour, on chosen connections (numbered from 1):
                      CAP_NET_ADMIN; without it the session stalls instead and
                      its log says "vanished": false
   refuse             answer code 1 with RTN "NO"
+  flood              after the login answers, --flood-count stock master
+                     packets (3002, each with SEQ 0, 1, ... and about 80 KB of
+                     encoded master lines) as fast as the client takes them;
+                     the session log counts in "blocked" the sends that found
+                     the socket full, and in "flooded" the packets sent
 """
 
 import base64
 import random
 import re
+import select
 import socket
 import threading
 import time
@@ -38,8 +44,9 @@ import zlib
 import market as market_mod
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
-MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse")
+MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood")
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
+FLOOD_DATA_CHARS = 80000
 CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd")
 SEOUL = 9 * 3600
@@ -78,7 +85,8 @@ def int_value(text, tag, default=0):
 class Options:
     def __init__(self, seed=1, stocks=300, date=None, push_rate=0.0, push_count=0,
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
-                 push_after_scan=False, daily_lines=50, chart_shape="normal", scan_size=0, holiday=False):
+                 push_after_scan=False, daily_lines=50, chart_shape="normal", scan_size=0,
+                 flood_count=1000, holiday=False):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -92,6 +100,7 @@ class Options:
         self.misbehave_on = tuple(misbehave_on)
         self.verbose = verbose
         self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
+        self.flood_count = flood_count
         self.holiday = holiday  # the login's day is no trading day: the dates (3012) end before it
 
 
@@ -111,7 +120,8 @@ class Session:
         self.selected = None
         self.last_scan = []
         self.mode = self.opts.misbehave if number in self.opts.misbehave_on else None
-        self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0}
+        self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0,
+                    "blocked": 0, "flooded": 0}
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
         self.scanned = threading.Event()
 
@@ -199,6 +209,8 @@ class Session:
             self.send(bytes(self.rng.randrange(256) for _ in range(4096)) + b"</PKT>\0")
         if self.mode == "huge":
             self.send(wire(packet(3002, ("DATA", "x" * (17 << 20)))))
+        if self.mode == "flood":
+            threading.Thread(target=self.flood, daemon=True).start()
         if self.opts.push_rate != 0:
             threading.Thread(target=self.push_loop, daemon=True).start()
         for raw in it:
@@ -278,6 +290,34 @@ class Session:
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
             ("DATA", encode(self.market.chart_lines(s, period, count, self.opts.chart_shape))), ("CPKT", s.quote_line(self.hhmmss())))))
+
+    def flood_data(self):
+        """Encoded master lines, at least FLOOD_DATA_CHARS long: the same
+        stocks over and over with changing numbers, so they compress only
+        moderately."""
+        count = 256
+        while True:
+            stocks = self.market.stocks
+            text = encode("\n".join(stocks[n % len(stocks)].master_text().replace("</PKT>", "<N>%d</N></PKT>" % n)
+                                    for n in range(count)))
+            if len(text) >= FLOOD_DATA_CHARS:
+                return text
+            count = count * 5 // 4
+
+    def flood(self):
+        data = self.flood_data()
+        try:
+            for seq in range(self.opts.flood_count):
+                if not self.alive:
+                    return
+                out = wire(packet(3002, ("SEQ", seq), ("DATA", data)))
+                # A full socket means the client has stopped taking bytes.
+                if not select.select([], [self.conn], [], 0)[1]:
+                    self.log["blocked"] += 1
+                self.send(out)
+                self.log["flooded"] = seq + 1
+        except OSError:
+            pass
 
     # --- real-time pushes ---
 

@@ -5,9 +5,9 @@ tests, the benchmarks and scripts/run.
 
     python3 tests/peer/peer.py [--data-port 0] [--http-port 0] [--seed 1]
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
-        [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan]
-        [--daily-lines 50] [--scan-size N] [--holiday]
-        [--misbehave MODE] [--misbehave-on 1,3] [--login-host 127.0.0.1]
+        [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd] [--push-after-scan] [--scan-size N]
+        [--daily-lines 50] [--holiday]
+        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
@@ -16,10 +16,11 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, vanish, refuse; they apply to the connections numbered
-in --misbehave-on, default the first). The login page names the data server
-by --login-host: the dotted 127.0.0.1, or a host name such as "localhost" that
-the client has to resolve.
+garbage, huge, stall, vanish, refuse, flood; they apply to the connections
+numbered in --misbehave-on, default the first; --flood-count is the number of
+packets of a flood). The login page names the data server by --login-host:
+the dotted 127.0.0.1, or a host name such as "localhost" that the client has
+to resolve.
 
 Web server: a ThreadingHTTPServer with a route table. Other modules of this
 folder plug their pages in through a function register(site, config):
@@ -86,6 +87,7 @@ def parse_args(argv):
                    help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--holiday", action="store_true",
                    help="the login's date is no trading day: the business dates (3012) end before it")
+    p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
     p.add_argument("--updates", help="scenario file for the update pages")
     p.add_argument("--exit-on-eof", action="store_true")
     p.add_argument("--verbose", action="store_true")
@@ -111,7 +113,8 @@ def main(argv=None):
                                push_count=args.push_count, push_kinds=args.push_kinds, misbehave=args.misbehave,
                                misbehave_on=args.misbehave_on, verbose=args.verbose,
                                push_after_scan=args.push_after_scan, daily_lines=args.daily_lines,
-                               chart_shape=args.chart_shape, scan_size=args.scan_size, holiday=args.holiday)
+                               chart_shape=args.chart_shape, scan_size=args.scan_size,
+                               flood_count=args.flood_count, holiday=args.holiday)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

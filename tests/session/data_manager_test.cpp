@@ -206,6 +206,70 @@ TEST_F(DataManagerTest, ClearRecvQueueFreesWhatWaits) {
   EXPECT_EQ(log_->Codes(), std::vector<std::int32_t>{1});
 }
 
+TEST_F(DataManagerTest, DoneQueueKeepsNoMoreThanItsByteBudget) {
+  // Packets of 4 MB with a code the dispatcher does not handle: 1000 of them
+  // would keep 4 GB alive after their handling.
+  StartRecording();
+  const std::u16string text = u"<PKT><GBN>7777</GBN><D>" + std::u16string(2'000'000, u'x') + u"</D></PKT>";
+  constexpr int kPackets = 20;
+  for (int i = 0; i < kPackets; ++i) dm_->PushReceived(std::make_unique<Packet>(std::u16string_view(text)));
+  ASSERT_TRUE(Eventually([&] { return log_->Count() == kPackets && dm_->ReceiveQueueSize() == 0; }));
+  ASSERT_TRUE(Eventually([&] { return dm_->DoneQueueSize() > 0; }));
+  const std::size_t one = ReceiveBudget::BytesOf(Packet(std::u16string_view(text)));
+  EXPECT_LE(dm_->DoneQueueBytes(), CDataManager::kDoneQueueByteBudget);
+  EXPECT_GT(dm_->DoneQueueBytes(), CDataManager::kDoneQueueByteBudget - one) << "the newest ones are still kept";
+  EXPECT_LT(dm_->DoneQueueSize(), static_cast<std::size_t>(kPackets));
+  EXPECT_EQ(dm_->Budget().Bytes(), 0u);
+}
+
+TEST_F(DataManagerTest, TheReceiveBudgetFollowsEveryWayOutOfTheQueue) {
+  std::size_t expected = 0;
+  for (std::int32_t code : {2002, 3007, 3014, 1}) {
+    auto p = Make(code, u"<DATA>" + std::u16string(static_cast<std::size_t>(code), u'd') + u"</DATA>");
+    expected += ReceiveBudget::BytesOf(*p);
+    dm_->PushReceived(std::move(p));
+  }
+  EXPECT_EQ(dm_->Budget().Bytes(), expected);
+  dm_->SetSearchKind(3004);  // the result and the scan end go
+  EXPECT_EQ(dm_->ReceiveQueueSize(), 2u);
+  EXPECT_LT(dm_->Budget().Bytes(), expected);
+  dm_->ClearRecvQueue();
+  EXPECT_EQ(dm_->Budget().Bytes(), 0u);
+  StartRecording();
+  for (int i = 0; i < 50; ++i) dm_->PushReceived(Make(2002));
+  ASSERT_TRUE(Eventually([&] { return log_->Count() == 50; }));
+  EXPECT_TRUE(Eventually([&] { return dm_->Budget().Bytes() == 0 && dm_->ReceiveQueueSize() == 0; }));
+}
+
+// A reconnection empties the receive queue without the dispatch mutex: it
+// returns while the worker is inside a packet, and the packets of the old
+// connection that the worker had already taken are dropped, not dispatched.
+TEST_F(DataManagerTest, ClearRecvQueueNeverWaitsForTheDispatchAndTheOldPacketsAreDropped) {
+  std::atomic<bool> inside{false}, release{false}, cleared{false};
+  // Queued before the worker starts, so it takes them all in one batch.
+  dm_->PushReceived(Make(777));
+  for (int i = 0; i < 20; ++i) dm_->PushReceived(Make(2002));
+  StartRecording([&](Packet& p) {
+    if (p.Gbn() != 777) return;
+    inside = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+  });
+  ASSERT_TRUE(Eventually([&] { return inside.load(); }));
+  for (int i = 0; i < 20; ++i) dm_->PushReceived(Make(2002));  // still in the queue itself
+  std::thread connect([&] {
+    dm_->ClearRecvQueue();
+    cleared = true;
+  });
+  // The dispatch cannot end before `release`: the clear returned during it.
+  EXPECT_TRUE(Eventually([&] { return cleared.load(); })) << "the clear waited for the dispatch";
+  for (int i = 0; i < 3; ++i) dm_->PushReceived(Make(1));  // the new connection
+  release = true;
+  connect.join();
+  ASSERT_TRUE(Eventually([&] { return log_->Count() == 4; }));
+  EXPECT_TRUE(Eventually([&] { return dm_->ReceiveQueueSize() == 0 && dm_->Budget().Bytes() == 0; }));
+  EXPECT_EQ(log_->Codes(), (std::vector<std::int32_t>{777, 1, 1, 1}));
+}
+
 // ---- SetSearchKind ----
 
 TEST_F(DataManagerTest, SetSearchKindReturnsTheOldCodesAndFreesTheRecords) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace yul {
@@ -60,6 +67,46 @@ TEST(Locks, EarlyUnlockThenScopeEndReleasesOnce) {
   EXPECT_TRUE(m.HeldByCurrentThread());
   m.Unlock();
   EXPECT_FALSE(m.HeldByCurrentThread());
+}
+
+// True once the thread sleeps in the kernel: for a thread inside
+// CMyMutex::Lock while another holds it, that is the wait for its turn.
+bool IsSleeping(pid_t tid) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'S';
+}
+
+// Waiters are served in the order they came: a holder that releases the
+// mutex and at once takes it again, packet after packet as the data
+// manager's worker does, gets it back only after the thread that was already
+// waiting has had its turn. Counted, not timed: the holder's re-takes before
+// the waiter got in (an unfair mutex gives it back to the holder again and
+// again, here up to the cap).
+TEST(Locks, AWaitingThreadIsServedBeforeTheHolderTakesTheMutexAgain) {
+  for (int trial = 0; trial < 20; ++trial) {
+    CMyMutex m;
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> served{false};
+    m.Lock();
+    std::thread waiter([&] {
+      tid = static_cast<pid_t>(::syscall(SYS_gettid));
+      CMyLock lock(m);
+      served = true;
+    });
+    int polls = 0;
+    while ((tid == 0 || !IsSleeping(tid)) && ++polls < 200000) std::this_thread::yield();
+    int retakes = 0;
+    for (;;) {
+      m.Unlock();
+      m.Lock();
+      if (served || ++retakes == 1000) break;
+    }
+    m.Unlock();
+    waiter.join();
+    EXPECT_LE(retakes, 1) << "trial " << trial;
+  }
 }
 
 }  // namespace

@@ -111,6 +111,42 @@ TEST(Packet, ReceivedBytes) {
   EXPECT_EQ(Packet(nullptr, 0).GetText(), u"");
 }
 
+// A spent packet refilled from received bytes holds exactly what the
+// received-bytes constructor makes of them, whatever it held before, and
+// keeps its storage.
+TEST(Packet, RefillGivesTheTextOfTheReceivedBytesConstructor) {
+  using namespace std::string_literals;
+  const std::string inputs[] = {
+      "<PKT><GBN>3004</GBN><HNAME>삼성전자</HNAME></PKT>\0"s,
+      "<PKT><GBN>1</GBN><A>x\xFFy\xE0\x80</A><B>\xED\xA0\x80\xF4\x90</B></PKT>\0"s,
+      "<PKT><GBN>2002</GBN><R>5%</R><D>%d%s</D></PKT>\0"s,
+      "<PKT><GBN>1</GBN><M>a\0b</M></PKT>\0"s,
+      "\0"s,
+  };
+  const std::u16string longer(5000, u'%');
+  for (const std::string& in : inputs) {
+    const Packet made(in.data(), in.size());
+    Packet fresh(0);
+    fresh.Refill(in.data(), in.size());
+    EXPECT_EQ(fresh.GetText(), made.GetText()) << in;
+    Packet reused(longer);
+    const std::size_t capacity = reused.GetText().capacity();
+    reused.Refill(in.data(), in.size());
+    EXPECT_EQ(reused.GetText(), made.GetText()) << in;
+    EXPECT_EQ(reused.GetText().capacity(), capacity) << "the storage is kept";
+  }
+}
+
+TEST(Packet, SetTextKeepsStorageAndCopiesFromItsOwnText) {
+  Packet p(std::u16string(300, u'x'));
+  const std::size_t capacity = p.GetText().capacity();
+  p.SetText(u"<PKT><GBN>0</GBN><R>5%</R></PKT>");
+  EXPECT_EQ(p.GetText(), u"<PKT><GBN>0</GBN><R>5\uFF05</R></PKT>");
+  EXPECT_EQ(p.GetText().capacity(), capacity);
+  p.SetText(std::u16string_view(p.GetText()).substr(5, 12));
+  EXPECT_EQ(p.GetText(), u"<GBN>0</GBN>");
+}
+
 TEST(Packet, Utf8ToStringStopsAtNul) {
   const char body[] = "RTN=OK\0junk";
   EXPECT_EQ(Utf8ToString(body, sizeof body - 1), u"RTN=OK");

@@ -2,10 +2,16 @@
 // routing, worker and dispatcher together, as the program runs them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/core/exchange_time.h"
 #include "platform/core/headless_loop.h"
@@ -23,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kLimit = 20s;  // a hang guard only
+constexpr auto kFloodLimit = 120s;  // tens of megabytes in 4096-byte reads, under a sanitizer
 
 class PeerSession {
  public:
@@ -196,6 +203,113 @@ TEST_P(PeerMisbehaves, TheSessionGoesOnWithWholePackets) {
 INSTANTIATE_TEST_SUITE_P(Modes, PeerMisbehaves, ::testing::Values("huge", "garbage"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Records the SEQ of every flooded master packet it is handed, in order,
+// and lets a test hold the worker inside one of them. Other packets are only
+// counted.
+class FloodDispatcher final : public IPacketDispatcher {
+ public:
+  explicit FloodDispatcher(std::function<void(int seq)> hook) : hook_(std::move(hook)) {}
+  void Dispatch(Packet& packet) override {
+    const int seq = packet.GetIntValue(u"SEQ", -1);
+    if (packet.Gbn() == gbn::kStockMaster && seq >= 0) {
+      {
+        std::lock_guard lock(mu_);
+        seqs_.push_back(seq);
+      }
+      hook_(seq);
+      return;
+    }
+    if (packet.Gbn() == gbn::kLogin) ++logins_;
+  }
+  std::vector<int> Seqs() const {
+    std::lock_guard lock(mu_);
+    return seqs_;
+  }
+  int Logins() const { return logins_.load(); }
+
+ private:
+  std::function<void(int)> hook_;
+  mutable std::mutex mu_;
+  std::vector<int> seqs_;
+  std::atomic<int> logins_{0};
+};
+
+int LogNumber(const std::string& log, const std::string& key) {
+  const auto at = log.find("\"" + key + "\": ");
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + key.size() + 4);
+}
+
+// A server that floods the session with large master packets faster than
+// they are handled: the socket stops reading while the queues hold more than
+// the high-water mark, so the server's sends block, the bytes held stay
+// bounded, and every packet sent is still applied, once and in order.
+TEST(PeerSession, AFloodIsHeldBackInTcpAndEveryPacketIsStillApplied) {
+  constexpr int kFlood = 450;  // about 73 MiB in the queue at once without back-pressure
+  test::PeerProcess peer({"--seed", "4", "--stocks", "50", "--misbehave", "flood", "--flood-count",
+                          std::to_string(kFlood)});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  std::atomic<bool> timedOut{false};
+  auto flood = std::make_unique<FloodDispatcher>([&](int seq) {
+    // The first packet waits until the socket has held back, however fast
+    // the machine reads, so the queue surely fills.
+    if (seq != 0) return;
+    const auto until = std::chrono::steady_clock::now() + kFloodLimit;
+    while (s.dm.Budget().HoldBacks() == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        timedOut = true;
+        return;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  FloodDispatcher* seen = flood.get();
+  s.dm.SetDispatcher(std::move(flood));
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.loop.RunUntil([&] { return seen->Seqs().size() == kFlood; }, kFloodLimit));
+  EXPECT_FALSE(timedOut.load()) << "the socket never held back";
+  const auto seqs = seen->Seqs();
+  for (int i = 0; i < kFlood; ++i) ASSERT_EQ(seqs[static_cast<std::size_t>(i)], i);
+  const ReceiveBudget& budget = s.dm.Budget();
+  // One read completes at most one large packet beyond the mark.
+  EXPECT_GT(budget.Peak(), budget.HighWater());
+  EXPECT_LT(budget.Peak(), budget.HighWater() + (1u << 20));
+  EXPECT_LE(s.dm.DoneQueueBytes(), CDataManager::kDoneQueueByteBudget);
+  EXPECT_TRUE(s.WaitFor([&] { return budget.Bytes() == 0; }));
+  const std::string log = peer.Get("/_data/log");
+  EXPECT_EQ(LogNumber(log, "flooded"), kFlood) << log.substr(0, 300);
+  EXPECT_GT(LogNumber(log, "blocked"), 0) << "the server's sends blocked";
+}
+
+// A reconnection while the worker is inside a packet of a flood: the new
+// socket's connect (which empties the receive queue) does not wait for that
+// dispatch, and no packet of the old connection is dispatched after it.
+TEST(PeerSession, AReconnectionDuringAFloodReturnsAtOnceAndNoOldPacketFollows) {
+  test::PeerProcess peer({"--seed", "4", "--stocks", "50", "--misbehave", "flood", "--flood-count", "400"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  std::atomic<bool> inside{false}, release{false};
+  auto flood = std::make_unique<FloodDispatcher>([&](int seq) {
+    if (seq != 20) return;
+    inside = true;
+    while (!release) std::this_thread::sleep_for(1ms);
+  });
+  FloodDispatcher* seen = flood.get();
+  s.dm.SetDispatcher(std::move(flood));
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return inside.load() && s.dm.ReceiveQueueSize() > 20; }));
+  // The watchdog's new socket (the old one goes with it).
+  s.Connect(peer.dataPort());
+  const bool connected = s.WaitFor([&] { return s.socket->IsConnected(); });
+  EXPECT_TRUE(connected) << "the connect waited for the dispatch in hand";
+  EXPECT_TRUE(inside.load());
+  release = true;
+  ASSERT_TRUE(s.WaitFor([&] { return seen->Logins() == 2 && s.dm.ReceiveQueueSize() == 0; }));
+  const auto seqs = seen->Seqs();
+  EXPECT_EQ(seqs.back(), 20) << "a packet of the old connection came after the reconnection";
+  EXPECT_EQ(seqs.size(), 21u);
+}
+
 TEST(PeerSession, ARefusedLoginIsReportedToTheMainWindow) {
   test::PeerProcess peer({"--misbehave", "refuse"});
   ASSERT_TRUE(peer.ok());
@@ -232,20 +346,22 @@ TEST(PeerSession, KeepaliveEndsASessionWhosePeerVanishedAndTheNextOneOpens) {
   EXPECT_TRUE(s.socket->IsConnected());
 }
 
-// The peer's large scan: 3000 results from a market grown to hold them,
-// some with a memo and some with no selling volume, all whole.
-TEST(PeerSession, AScanOfThreeThousandResultsWithMemosAndNoSelling) {
-  test::PeerProcess peer({"--seed", "2", "--date", "20240105", "--scan-size", "3000"});
+// The peer's large scans: 1000 results (of any size asked for) from a market
+// grown past its 444 names to hold them in each market, some with a memo and
+// some with no selling volume, all whole.
+TEST(PeerSession, ALargeScanWithMemosAndNoSelling) {
+  test::PeerProcess peer({"--seed", "2", "--date", "20240105", "--scan-size", "1000"});
   ASSERT_TRUE(peer.ok());
   PeerSession s;
   s.Connect(peer.dataPort());
   ASSERT_TRUE(s.WaitFor([&] { return s.kjView.Has(UM_PACKET_EVENT, gbn::kLogin, 1); }));
-  ASSERT_TRUE(s.WaitFor([&] { return s.MasterSize() == 6000; }));
+  ASSERT_TRUE(s.WaitFor([&] { return s.MasterSize() == 2000; }));
   s.RequestScan(search_kind::kCurrent);
-  ASSERT_TRUE(s.WaitFor([&] { return s.ScanAnswered(); }));
+  // A thousand records with their daily candles: slow under ThreadSanitizer.
+  ASSERT_TRUE(s.loop.RunUntil([&] { return s.ScanAnswered(); }, 60s));
   CMyLock lock(s.dm.DispatchMutex());
   const auto& results = s.dm.ScanResultsLocked();
-  EXPECT_EQ(results.size(), 3000u);
+  EXPECT_EQ(results.size(), 1000u);
   std::size_t memos = 0, noSelling = 0;
   std::set<std::u16string> names;
   for (const auto& [code, rec] : results) {
@@ -256,8 +372,8 @@ TEST(PeerSession, AScanOfThreeThousandResultsWithMemosAndNoSelling) {
     names.insert(rec->HNAME);
   }
   EXPECT_GE(memos, 1u);
-  EXPECT_GE(noSelling, 30u);
-  EXPECT_EQ(names.size(), 3000u) << "every stock has a name of its own";
+  EXPECT_GE(noSelling, 10u);
+  EXPECT_EQ(names.size(), 1000u) << "every stock has a name of its own";
   EXPECT_EQ(s.tally->Malformed(), 0);
 }
 

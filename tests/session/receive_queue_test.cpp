@@ -45,6 +45,8 @@ struct FramingCase {
 const std::string kA = "<PKT><GBN>2002</GBN><RES>CPRC</RES></PKT>";
 const std::string kB = "<PKT><GBN>3014</GBN><END>1</END></PKT>";
 const std::string kKo = "<PKT><GBN>3004</GBN><HNAME>삼성전자</HNAME></PKT>";
+// Longer than one 64 KiB piece of the buffer.
+const std::string kLong = "<PKT><GBN>3002</GBN><DATA>" + std::string(70000, 'm') + "</DATA></PKT>";
 
 std::vector<std::string> Bytewise(const std::string& s) {
   std::vector<std::string> v;
@@ -89,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"OverflowEndAcrossReads", 100,
                     {"<PKT><GBN>3002</GBN><DATA>" + std::string(80, 'x'), "</DATA></PK", "T", ">", "\0"s + kB + "\0"s},
                     {kB}},
+        // NULs after a cut far into the buffer, then a read: the held bytes
+        // move to the front and the scan must still find the next ends.
+        FramingCase{"NulsAfterACutBeyondOnePiece", CMyQueue::kCapacity,
+                    {kLong + "\0\0\0<PKT"s, "><GBN>1</GBN></PKT>\0<PKT><GBN>2</GBN></PKT>\0"s, kA + "\0"s},
+                    {kLong, "<PKT><GBN>1</GBN></PKT>", "<PKT><GBN>2</GBN></PKT>", kA}},
         // A packet that ends within the read that crosses the capacity is kept.
         FramingCase{"EndInTheCrossingReadIsKept", 100,
                     {"<PKT><GBN>3002</GBN><DATA>" + std::string(70, 'x'), "</DATA></PKT>\0"s + kA + "\0"s},

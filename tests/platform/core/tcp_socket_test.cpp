@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -181,6 +182,49 @@ TEST(TcpSocket, PeerCloseDeliversTheDataThenTheClose) {
   EXPECT_EQ(rec.log, (std::vector<std::string>{"connect:0", "close:0"}));
   EXPECT_FALSE(sock.IsConnected());
   EXPECT_EQ(sock.Send("x", 1), -1);
+}
+
+// While reading is paused nothing is read: the kernel's buffers fill and
+// the peer's sends block. Resumed, every byte arrives, and a close the peer
+// made meanwhile comes only after them.
+TEST(TcpSocket, PausedReadingHoldsThePeerBackAndLosesNothing) {
+  LocalServer server;
+  HeadlessLoop loop;
+  Recorder rec;
+  TcpSocket sock(loop, rec);
+  rec.socket = &sock;
+  sock.SetBufferSizes(16384, 16384);
+  std::string expected;
+  for (int i = 0; i < 1 << 20; ++i) expected.push_back(static_cast<char>('a' + i % 23));
+  std::atomic<bool> blocked{false};
+  std::thread peer([&] {
+    const int fd = server.Accept();
+    const int small = 16384;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    std::size_t at = 0;
+    while (at < expected.size()) {
+      const ssize_t n = ::send(fd, expected.data() + at, expected.size() - at, blocked ? 0 : MSG_DONTWAIT);
+      if (n > 0) {
+        at += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno == EAGAIN) {
+        blocked = true;  // from now on the sends wait
+      } else {
+        break;
+      }
+    }
+    ::close(fd);
+  });
+  rec.onConnect = [&](int) { sock.PauseReading(true); };
+  ASSERT_TRUE(sock.Connect("127.0.0.1", server.port()));
+  ASSERT_TRUE(loop.RunUntil([&] { return blocked.load(); }, kLimit));
+  for (int i = 0; i < 20; ++i) loop.RunOnce(1ms);
+  EXPECT_TRUE(sock.IsReadingPaused());
+  EXPECT_EQ(rec.receives, 0);
+  sock.PauseReading(false);
+  EXPECT_TRUE(loop.RunUntil([&] { return rec.closed; }, kLimit));
+  peer.join();
+  EXPECT_TRUE(rec.received == expected);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"connect:0", "close:0"}));
 }
 
 TEST(TcpSocket, SendingToAResetPeerNeitherKillsNorHangs) {
