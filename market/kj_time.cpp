@@ -37,9 +37,10 @@ void CKJTime::OnSize(wxSizeEvent& event) {
   const wxSize client = GetClientSize();
   const int width = std::max(0, client.x - 2 * kInset);
   const int height = std::max(0, client.y - 2 * kInset);
-  // The combo's window is its box; its opened list has the height it was
-  // made with.
+  // The combo's window is its box; the rectangle's height is its opened
+  // list's.
   m_pDateCombo->SetSize(kInset, kInset, width, CKJComboBase::kBoxHeight);
+  m_pDateCombo->SetDroppedHeight(height);
   m_pMinuteList->SetSize(kInset, kInset + kListOffset, width, std::max(0, height - kListOffset));
 }
 

@@ -264,6 +264,7 @@ TEST_F(ScanViewUiTest, ThePickerShowsWithTheCurrentAndThePastTimeScanOnly) {
   // The controls inset 5, the list 25 lower.
   CKJTime& picker = view->TimePanel();
   EXPECT_EQ(picker.DateCombo().GetRect(), wxRect(5, 5, 90, CKJComboBase::kBoxHeight));
+  EXPECT_EQ(picker.DateCombo().GetDroppedHeight(), client.y - 30 - 10);
   EXPECT_EQ(picker.MinuteList().GetRect(), wxRect(5, 30, 90, client.y - 30 - 35));
   EXPECT_EQ(view->ResearchButton().GetRect(), wxRect(client.x - 85, 5, 75, 20));
 }
