@@ -208,6 +208,8 @@ CKJComboBase::~CKJComboBase() {
   if (m_pList != nullptr) m_pList->Close();
 }
 
+void CKJComboBase::SetDroppedHeight(int height) { m_nDropHeight = ComboDropHeight(height); }
+
 bool CKJComboBase::Create(long style, const wxRect& rect, wxWindow* parent, int id) {
   m_nDropHeight = ComboDropHeight(rect.height);
   SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -40,6 +40,9 @@ class CKJComboBase : public wxControl {
   virtual int SetCurSel(int index);
 
   int GetDroppedHeight() const { return m_nDropHeight; }
+  // The opened list's height from now on (at least 100 pixels): what moving
+  // the box over a taller rectangle means for a drop-down list.
+  void SetDroppedHeight(int height);
   bool GetDroppedState() const;
   void ShowDropDown(bool show = true);
   // The opened list in screen coordinates (empty while it is closed).

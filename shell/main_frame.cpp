@@ -190,7 +190,6 @@ void CMainFrame::OnTimer(std::uint32_t timerId) {
 void CMainFrame::OnStartTimer() {
   m_loop.KillTimer(m_handle, kTimerStart);
   CHogaView* hoga = GetHogaView();
-  CKJView* scan = GetKJView();
   if (hoga != nullptr) {
     CChartView* chart = GetChartView();
     CYULView* ratio = GetRatioView();
@@ -200,7 +199,6 @@ void CMainFrame::OnStartTimer() {
     if (ratio != nullptr) ratio->SetQuoteSource(hoga);
     if (m_pTopBar != nullptr) m_pTopBar->SetQuoteSource(hoga);
   }
-  if (scan != nullptr) scan->m_pTopBar = m_pTopBar;
   m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));
   if (CDataManager* dm = m_app.m_pDataManager.get()) dm->StartWorker();
 }

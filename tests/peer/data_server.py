@@ -5,7 +5,8 @@ one NUL byte. The server accepts a connection, checks the opening packet
 (exactly <PKT><GBN>1</GBN><ID>id</ID><VER>2</VER></PKT>), answers code 1
 (server time, market state, groups, alarms, closing list and the encoded
 memo), then sends the encoded stock master (3002) and the business dates
-(3012). It answers scan requests (3014, each search kind) with one result
+(3012; with the holiday option they end before the login's date). It
+answers scan requests (3014, each search kind) with one result
 packet per stock and the end marker, stock selections (3003) with the
 snapshot, then the stock's memo (3013) and the day's minute totals (3015,
 one line a minute up to the minute before the peer's clock, so the first
@@ -108,7 +109,7 @@ class Options:
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
                  push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
                  scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
-                 stale_minutes=0):
+                 stale_minutes=0, holiday=False):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -128,6 +129,7 @@ class Options:
         self.clock_rate = clock_rate
         self.stale_minutes = stale_minutes
         self.odd_books = odd_books  # some short book lines, some near-limit quantities
+        self.holiday = holiday  # the login's day is no trading day: the dates (3012) end before it
 
 
 def seoul_now():
@@ -274,7 +276,13 @@ class Session:
             1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", v["JIF"]), ("MYS", v["MYS"]),
             ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
         self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
-        self.send(wire(packet(3012, ("DATA", self.market.dates_text()))))
+        self.send(wire(packet(3012, ("DATA", self.dates_text()))))
+
+    def dates_text(self):
+        if not self.opts.holiday:
+            return self.market.dates_text()
+        before = [d for d in market_mod.weekdays_before(self.market.date, 61) if d < self.market.date]
+        return "\n".join(before[:60])
 
     def handle(self, text):
         code = int_value(text, "GBN")

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/exchange_time.h"
 #include "platform/core/headless_loop.h"
 #include "session/data_manager.h"
 #include "session/kj_data.h"
@@ -374,6 +375,20 @@ TEST(PeerSession, ALargeScanWithMemosAndNoSelling) {
   EXPECT_GE(noSelling, 10u);
   EXPECT_EQ(names.size(), 1000u) << "every stock has a name of its own";
   EXPECT_EQ(s.tally->Malformed(), 0);
+}
+
+// A holiday: the login's day is no trading day, so the newest business date
+// (3012) lies before the server's own date.
+TEST(PeerSession, OnAHolidayTheBusinessDatesEndBeforeTheServersDate) {
+  test::PeerProcess peer({"--stocks", "20", "--date", "20240105", "--holiday"});
+  ASSERT_TRUE(peer.ok());
+  PeerSession s;
+  s.Connect(peer.dataPort());
+  ASSERT_TRUE(s.WaitFor([&] { return s.dm.GetBusinessDate() == 20240104; }));
+  EXPECT_EQ(LocalYmd(s.dm.GetServerTime()), 20240105);
+  const std::vector<std::u16string> dates = s.dm.CopyBusinessDates();
+  ASSERT_EQ(dates.size(), 60u);
+  EXPECT_EQ(dates.front(), u"20240104");
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+// The scan-result view under a burst of price notices: 10,000 notices for
+// the 300 records of a scan, posted in one go before the UI thread runs, in
+// tile mode and in grid mode; the UI thread's CPU time until the last
+// repaint against repainting each of the shown tiles or rows once (no
+// notices) in the same run. However many notices a tile or row got, it paints
+// once: the notices only ask for repaints, and the toolkit folds the asks of
+// one window into one paint.
+//
+// Each figure is the mean of three turns. Needs a display: run under
+// xvfb-run.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/uiaction.h>
+
+#include "bench/bench_ratio.h"
+#include "market/kj_list_ctrl.h"
+#include "market/kj_tile.h"
+#include "market/kj_view.h"
+#include "market/stk_item.h"
+#include "market_model/tile_records.h"
+#include "platform/ui/toolkit_setup.h"
+#include "platform/ui/wx_event_loop.h"
+#include "session/data_manager.h"
+#include "session/locks.h"
+#include "session/packet_dispatcher.h"
+#include "session/payload_decoder.h"
+#include "session/protocol.h"
+#include "session/window_messages.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+constexpr int kRecords = 300;
+constexpr int kNotices = 10000;
+constexpr int kTurns = 3;
+
+class NoDecoder : public yul::IPayloadDecoder {
+ public:
+  std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
+};
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Paints by window.
+class PaintCount : public wxEventFilter {
+ public:
+  PaintCount() { wxEvtHandler::AddFilter(this); }
+  ~PaintCount() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT) {
+      ++byWindow[event.GetEventObject()];
+      ++total;
+      last = std::chrono::steady_clock::now();
+    }
+    return Event_Skip;
+  }
+  void Clear() {
+    byWindow.clear();
+    total = 0;
+  }
+  int Most() const {
+    int most = 0;
+    for (const auto& [w, n] : byWindow) most = std::max(most, n);
+    return most;
+  }
+  std::map<const wxObject*, int> byWindow;
+  int total = 0;
+  std::chrono::steady_clock::time_point last;
+};
+
+// Handles what is pending until the paints have stopped for 100 ms; the UI
+// thread's CPU seconds from `start` to the end of the pass that handled the
+// last paint (the quiet passes after it do not count).
+double PumpUntilQuiet(const PaintCount& paints, double start) {
+  const auto begun = std::chrono::steady_clock::now();
+  double end = ThreadCpuSeconds();
+  for (;;) {
+    const int before = paints.total;
+    wxTheApp->Yield(true);
+    if (paints.total != before) end = ThreadCpuSeconds();
+    const auto now = std::chrono::steady_clock::now();
+    if (paints.total > 0 && now - paints.last > std::chrono::milliseconds(100)) break;
+    if (now - begun > std::chrono::seconds(5)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return end - start;
+}
+
+void Pump(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < until) {
+    wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+struct Fixture {
+  yul::test::TempDir dir;
+  NoDecoder decoder;
+  std::unique_ptr<yul::CDataManager> dm;
+  std::unique_ptr<yul::WxEventLoop> loop;
+  wxFrame* frame = nullptr;
+  yul::CKJView* view = nullptr;
+  std::vector<yul::CKJData*> records;
+  std::unique_ptr<PaintCount> paints;
+};
+
+Fixture& Get() {
+  static Fixture* f = [] {
+    auto* x = new Fixture;
+    x->dm = std::make_unique<yul::CDataManager>(x->dir.path());
+    x->dm->SetBusinessDate(20240131);
+    x->loop = std::make_unique<yul::WxEventLoop>();
+    x->dm->SetPoster(x->loop.get());
+    for (int i = 0; i < kRecords; ++i) {
+      yul::test::ResultSpec s;
+      s.code = yul::IntToText(100000 + i);
+      s.name = u"종목" + yul::IntToText(i);
+      s.day50 = yul::test::DailyLines(yul::test::Days(30));
+      s.price = 10000 + 10 * (i % 50);
+      auto record = std::shared_ptr<yul::CKJData>(yul::test::MakeRecord(s));
+      x->records.push_back(record.get());
+      yul::CMyLock lock(x->dm->DispatchMutex());
+      x->dm->ScanResultsLocked().emplace(s.code, std::move(record));
+    }
+    x->frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 800));
+    x->view = new yul::CKJView;
+    x->view->Create(x->frame, wxID_ANY, *x->loop, *x->dm, x->decoder);
+    x->frame->Show();
+    x->view->SetSize(0, 0, 980, 760);
+    wxUIActionSimulator().MouseMove(1590, 990);  // the pointer off every tile
+    Pump(std::chrono::milliseconds(500));
+    x->paints = std::make_unique<PaintCount>();
+    return x;
+  }();
+  return *f;
+}
+
+void ShowMode(std::int32_t mode) {
+  Fixture& f = Get();
+  f.dm->SetViewMode(mode);
+  f.loop->Post(f.view->Handle(), yul::WindowMessage(yul::UM_PACKET_EVENT, yul::gbn::kScanEnd, 0));
+  Pump(std::chrono::milliseconds(500));
+}
+
+struct Costs {
+  double burst = 0;
+  double once = 0;
+  int mostPaints = 0;  // of one window in a burst
+  int painted = 0;     // paints of a burst
+};
+
+// The tiles' price flags as a push leaves them, so a notice repaints.
+void MarkPricesChanged(Fixture& f) {
+  yul::CMyLock lock(f.dm->DispatchMutex());
+  for (yul::CKJData* r : f.records) r->priceChanged = 1;
+}
+
+void PostBurst(Fixture& f, std::int32_t mode) {
+  std::vector<yul::WindowHandle> tiles;
+  if (mode == 0) {
+    yul::CMyLock lock(f.dm->DispatchMutex());
+    for (yul::CKJData* r : f.records) tiles.push_back(r->tile.load());
+  }
+  for (int i = 0; i < kNotices; ++i) {
+    const std::size_t r = static_cast<std::size_t>(i) % f.records.size();
+    if (mode == 0) {
+      f.loop->Post(f.view->Handle(), yul::WindowMessage(yul::UM_PACKET_EVENT, yul::gbn::kRealTime, 0)
+                                         .With(std::make_unique<yul::TileQuoteNotice>(yul::TileQuoteNotice{tiles[r]})));
+    } else {
+      f.loop->Post(f.view->Handle(), yul::WindowMessage(yul::UM_PACKET_EVENT, yul::gbn::kRealTime,
+                                                        reinterpret_cast<std::intptr_t>(f.records[r])));
+    }
+  }
+}
+
+// The same repaints without notices: each shown tile, or each row, once.
+void RepaintOnce(Fixture& f, std::int32_t mode) {
+  if (mode == 0) {
+    for (yul::CSTKItem* t : f.view->TileBoard().ShownTiles()) t->Refresh(false);
+  } else {
+    for (int row = 0; row < f.view->Grid().GetItemCount(); ++row) f.view->Grid().RefreshItem(row);
+  }
+}
+
+const Costs& Measure(std::int32_t mode) {
+  static std::map<std::int32_t, Costs> done;
+  auto it = done.find(mode);
+  if (it != done.end()) return it->second;
+  Fixture& f = Get();
+  ShowMode(mode);
+  Costs sum;
+  for (int turn = 0; turn < kTurns; ++turn) {
+    MarkPricesChanged(f);
+    f.paints->Clear();
+    double start = ThreadCpuSeconds();
+    PostBurst(f, mode);
+    sum.burst += PumpUntilQuiet(*f.paints, start);
+    sum.mostPaints = std::max(sum.mostPaints, f.paints->Most());
+    sum.painted = f.paints->total;
+    Pump(std::chrono::milliseconds(100));
+
+    f.paints->Clear();
+    start = ThreadCpuSeconds();
+    RepaintOnce(f, mode);
+    sum.once += PumpUntilQuiet(*f.paints, start);
+    Pump(std::chrono::milliseconds(100));
+  }
+  sum.burst /= kTurns;
+  sum.once /= kTurns;
+  return done.emplace(mode, sum).first->second;
+}
+
+void BM_TileBurst(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(Measure(0).burst);
+  state.counters["most_paints_per_window"] = Measure(0).mostPaints;
+  state.counters["paints"] = Measure(0).painted;
+}
+void BM_TilesOnce(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(Measure(0).once);
+}
+void BM_GridBurst(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(Measure(1).burst);
+  state.counters["most_paints_per_window"] = Measure(1).mostPaints;
+  state.counters["paints"] = Measure(1).painted;
+}
+void BM_RowsOnce(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(Measure(1).once);
+}
+
+BENCHMARK(BM_TileBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilesOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("kj_view_bench: needs a display; run it under xvfb-run\n");
+    return 0;
+  }
+  yul::PrepareToolkit();
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
+  const int rc = yul::bench::RunWithRatios(
+      argc, argv,
+      {{"10,000 notices, 300 tiles vs each shown tile painted once", "BM_TileBurst/iterations:1/manual_time",
+        "BM_TilesOnce/iterations:1/manual_time", 3.0, false},
+       {"10,000 notices, 300 rows vs each row painted once", "BM_GridBurst/iterations:1/manual_time",
+        "BM_RowsOnce/iterations:1/manual_time", 3.0, false}});
+  Fixture& f = Get();
+  f.paints.reset();
+  f.frame->Destroy();
+  while (wxTopLevelWindows.Find(f.frame) != nullptr) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+  }
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return rc;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where the parts of the scan-result view lie in its client area: the band
+// with its line, time label and "재검색" button, the content (tile board or
+// grid) and the past-time picker at the right edge.
+
+#include <cstdint>
+
+#include "market/model/pixel_rect.h"
+#include "session/protocol.h"
+
+namespace yul {
+
+struct ScanViewLayout {
+  static constexpr int kBandHeight = 30;
+  static constexpr int kPanelWidth = 100;
+
+  PixelRect band;
+  int lineY = kBandHeight - 1;
+  PixelRect timeLabel;    // the filled label
+  PixelRect timeCaption;  // "검색시간"
+  PixelRect timeText;     // MM/DD hh:mm
+  PixelRect button;
+  PixelRect content;
+  PixelRect panel;  // empty while the picker is hidden
+
+  // A client area of `width` x `height`; the picker shown or not.
+  static ScanViewLayout Of(int width, int height, bool panelShown);
+};
+
+// The picker is shown with the current 뮤켄 scan and the past-time scan.
+constexpr bool ShowsPastTimePicker(std::int32_t searchKind) { return searchKind == search_kind::kCurrent || searchKind == search_kind::kPastTime; }
+
+}  // namespace yul
