@@ -61,6 +61,20 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_SEARCH_BUTTON, 18, 36},
                {res::IDB_TILE_NEAR, 28, 17},
                {res::IDB_TILE_ASK_HEAVY, 28, 17},
+               {res::IDB_TOP_BAR_BACKGROUND, 5, 37},
+               {res::IDB_TILE_VIEW_ON, 27, 23},
+               {res::IDB_TILE_VIEW_OFF, 27, 23},
+               {res::IDB_GRID_VIEW_ON, 27, 23},
+               {res::IDB_GRID_VIEW_OFF, 27, 23},
+               {res::IDB_MODE_BOX, 66, 22},
+               {res::IDB_MODE_BOX_ON, 66, 22},
+               {res::IDB_MODE_CURRENT, 66, 22},
+               {res::IDB_MODE_CURRENT_ON, 66, 22},
+               {res::IDB_MODE_SKY, 66, 22},
+               {res::IDB_MODE_SKY_ON, 66, 22},
+               {res::IDB_MODE_SOC, 66, 22},
+               {res::IDB_MODE_SOC_ON, 66, 22},
+               {res::IDB_PLAY, 70, 21},
                {res::IDC_SPLIT_NS, 32, 32}};
   for (const auto& c : cases) {
     const wxBitmap b = LoadResourceBitmap(c.id);
