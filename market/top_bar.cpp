@@ -1,5 +1,7 @@
 #include "market/top_bar.h"
 
+#include <chrono>
+
 #include <wx/dcclient.h>
 
 #include "platform/ui/fonts.h"
@@ -80,7 +82,7 @@ bool CTopBar::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& d
   Bind(wxEVT_BUTTON, &CTopBar::OnButton, this);
   Bind(wxEVT_CHECKBOX, &CTopBar::OnStrengthCheck, this, kStrengthId);
   Bind(wxEVT_COMBOBOX, &CTopBar::OnMarketChange, this, kMarketId);
-  m_registration.SetTimer(kStartTimer, 1000);
+  m_registration.SetTimer(kStartTimer, std::chrono::milliseconds(1000));
   return true;
 }
 

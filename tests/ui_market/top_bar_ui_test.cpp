@@ -85,8 +85,8 @@ class TopBarTest : public ::testing::Test {
 };
 
 TEST_F(TopBarTest, StartStatePlacesFromTheRightEdgeAndShowsTheDefaults) {
-  ASSERT_TRUE(PumpUntil([&] { return bar->ModeButton(ScanModeButton::kSky).GetPosition().x > 0; },
-                        2000ms));
+  // The start timer checks the box.
+  ASSERT_TRUE(PumpUntil([&] { return bar->StrengthCheck().GetValue(); }, 2000ms));
   const int r = bar->GetClientSize().x;
   EXPECT_EQ(bar->ModeButton(ScanModeButton::kSky).GetPosition(), wxPoint(r - 527, 7));
   EXPECT_EQ(bar->ModeButton(ScanModeButton::kBox).GetPosition(), wxPoint(r - 459, 7));
