@@ -19,6 +19,7 @@
 
 #include <wx/window.h>
 
+#include "market/model/scan_results_switch.h"
 #include "market/model/scan_switch.h"
 #include "market/model/scan_view_layout.h"
 #include "market/model/socket_scan_sender.h"
@@ -38,7 +39,7 @@ class CPushButton;
 class IPayloadDecoder;
 class Packet;
 
-class CKJView : public wxWindow, public IMessageTarget {
+class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitch {
  public:
   static constexpr int kTimePanelId = 125;
   static constexpr int kTileBoardId = 126;
@@ -64,7 +65,8 @@ class CKJView : public wxWindow, public IMessageTarget {
   // the discarded results, each followed by "|", for P_SHCODES. Send the
   // request (MakeScanRequest, market/model/scan_request.h) with
   // SendScanRequest.
-  std::u16string SwitchSearchKind(std::int32_t kind) { return m_scans->SwitchSearchKind(kind); }
+  std::u16string SwitchSearchKind(std::int32_t kind) override { return m_scans->SwitchSearchKind(kind); }
+  WindowHandle ScanViewHandle() const override { return Handle(); }
   // Through the data manager's socket; false when there is none (nothing is
   // sent).
   bool SendScanRequest(const Packet& request) { return m_scans->Send(request); }
@@ -81,7 +83,7 @@ class CKJView : public wxWindow, public IMessageTarget {
     wxWindow::Refresh(eraseBackground, rect);
   }
   // Removes every grid row and unbinds every tile; cheap when empty.
-  void ClearResults();
+  void ClearResults() override;
   // Places button, picker and content (only while the view is shown).
   bool Layout() override;
 

@@ -69,7 +69,7 @@ bool CPlayerWnd::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager
   m_wndLowerChart.SetPeriod(period::kMin1);
   m_wndCodeBox.BindLists(true, true);
   m_wndNameBox.BindLists(true, false);
-  m_bmpHeader = LoadResourceBitmap(res::IDB_QUOTE_STRIP);
+  m_bmpHeader = LoadResourceBitmap(res::IDB_TOP_BAR_BACKGROUND);
   m_fontLarge = HeaderFont(18);
   m_fontSmall = HeaderFont(12);
   if (!m_wndLoad.Create(this, loop)) return false;

@@ -309,9 +309,9 @@ IMAGES += login_images.images(Canvas)
 import tile_badges  # noqa: E402
 IMAGES += tile_badges.images(Canvas)
 
-# And the quote strip's background.
-import quote_strip  # noqa: E402
-IMAGES += quote_strip.images(Canvas)
+# The top bar's too.
+import top_bar_images  # noqa: E402
+IMAGES += top_bar_images.images(Canvas)
 
 
 # --- C++ output ------------------------------------------------------------

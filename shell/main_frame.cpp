@@ -9,6 +9,7 @@
 #include "controls/dialog_units.h"
 #include "controls/frame_placement.h"
 #include "market/hoga_view.h"
+#include "market/hoga_view_quote_source.h"
 #include "market/kj_view.h"
 #include "market/replay_frame_factory.h"
 #include "market/top_bar.h"
@@ -92,6 +93,10 @@ bool CMainFrame::CreateClient() {
   m_pLeft->SetPane(1, 0, ratio);
   m_pRight->SetPane(0, 0, scan);
   m_pRight->SetPane(1, 0, chart);
+  // The top bar reaches the two panes it drives on the UI thread.
+  m_pHogaQuote = std::make_unique<HogaViewQuoteSource>(*hoga);
+  m_pTopBar->SetHogaView(m_pHogaQuote.get());
+  m_pTopBar->SetScanView(scan);
 
   m_pOuter->SetColumnInfo(0, 580, 100);
   m_pLeft->SetRowInfo(0, 762, 10);
@@ -197,7 +202,6 @@ void CMainFrame::OnStartTimer() {
     hoga->m_pChartView = chart != nullptr ? chart->Handle() : kNoWindow;
     hoga->m_pRatioView = ratio != nullptr ? ratio->Handle() : kNoWindow;
     if (ratio != nullptr) ratio->SetQuoteSource(hoga);
-    if (m_pTopBar != nullptr) m_pTopBar->SetQuoteSource(hoga);
   }
   m_loop.SetTimer(m_handle, kTimerConnect, std::chrono::milliseconds(100));
   if (CDataManager* dm = m_app.m_pDataManager.get()) dm->StartWorker();

@@ -29,6 +29,7 @@ class CYULView;
 class CKJView;
 class CChartView;
 class IReplayFrameFactory;
+class HogaViewQuoteSource;
 
 class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEventFilter {
  public:
@@ -97,6 +98,7 @@ class CMainFrame : public CBorderlessFrame, public IMessageTarget, private wxEve
   WindowHandle m_handle = kNoWindow;
   std::unique_ptr<CKJSocket> m_pSocket;
   std::unique_ptr<IReplayFrameFactory> m_pReplayFactory;
+  std::unique_ptr<HogaViewQuoteSource> m_pHogaQuote;  // the top bar's view of the order book
   WindowHandle m_hPopup = kNoWindow;
   const void* m_pPopupWindow = nullptr;  // identity only
   CMySplitterWnd* m_pOuter = nullptr;    // child windows: the toolkit deletes them

@@ -1,5 +1,8 @@
 #include "platform/ui/fonts.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
 #include <fontconfig/fontconfig.h>
 
 #include <string>
@@ -21,6 +24,19 @@ bool LoadFontConfig() {
 
 wxFont MakeFont(std::string_view faceUtf8, int points, bool bold) {
   return wxFont(wxFontInfo(points).FaceName(Utf8ToWx(faceUtf8)).Bold(bold));
+}
+
+wxFont MakeFontByCellHeight(const wxFont& base, int cellHeight, bool bold) {
+  wxFont font(base);
+  if (bold) font.SetWeight(wxFONTWEIGHT_BOLD);
+  wxBitmap probe(1, 1);
+  wxMemoryDC dc(probe);
+  for (int em = cellHeight; em > 1; --em) {
+    font.SetPixelSize(wxSize(0, em));
+    dc.SetFont(font);
+    if (dc.GetCharHeight() <= cellHeight) break;
+  }
+  return font;
 }
 
 // Made once and kept for the life of the program: windows hold them until the

@@ -16,6 +16,11 @@ bool LoadFontConfig();
 // A face named in UTF-8 (Korean names included) at a point size.
 wxFont MakeFont(std::string_view faceUtf8, int points, bool bold = false);
 
+// `base` (face and other attributes kept) at the largest size whose cell
+// (ascent plus descent) is at most `cellHeight` pixels: wx's pixel size is
+// the em height, not the cell.
+wxFont MakeFontByCellHeight(const wxFont& base, int cellHeight, bool bold);
+
 const wxFont& FontLabel();   // "Arial" 8 pt
 const wxFont& FontNormal();  // "굴림" 9 pt
 const wxFont& FontLarge();   // "굴림" 10 pt

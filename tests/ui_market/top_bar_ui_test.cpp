@@ -1,0 +1,169 @@
+// The top bar in a frame of the main window's width, over a real data manager
+// without a connection: placement, faces, clicks, stock selection and the
+// quote strip from a stand-in order-book view.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <wx/frame.h>
+
+#include "market/top_bar.h"
+#include "market_model/stock_master_fixture.h"
+#include "platform/ui/wx_event_loop.h"
+#include "platform/ui/wx_text.h"
+#include "session/payload_decoder.h"
+#include "session/select_stock_message.h"
+#include "session/window_messages.h"
+#include "support/message_recorder.h"
+#include "ui/screenshot.h"
+#include "ui_support/screen.h"
+
+namespace yul::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoDecoder final : public IPayloadDecoder {
+ public:
+  std::u16string Decode(std::u16string_view) const override { return {}; }
+};
+
+class FakeBook final : public IQuoteSource {
+ public:
+  WindowHandle handle = kNoWindow;
+  QuoteSnapshot quote{2, 150, 1.5, 10150, 50000};
+  int played = 0;
+  WindowHandle QuoteHandle() const override { return handle; }
+  bool CopyQuote(QuoteSnapshot& out) const override {
+    out = quote;
+    return true;
+  }
+  void OpenPlayer() override { ++played; }
+};
+
+class TopBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master.AddSample();
+    bookHandle = loop.Register(&recorder);
+    book.handle = bookHandle;
+    master.dm->SetPoster(&loop);
+    frame = new wxFrame(nullptr, wxID_ANY, "top bar", wxPoint(20, 40), wxSize(1250, 80));
+    bar = new CTopBar;
+    ASSERT_TRUE(bar->Create(frame, 1, loop, *master.dm, decoder));
+    bar->SetSize(0, 0, 1240, 41);
+    bar->SetHogaView(&book);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    PumpFor(100ms);
+  }
+  void TearDown() override {
+    bar->Detach();
+    frame->Destroy();
+    PumpFor(30ms);
+    loop.Unregister(bookHandle);
+  }
+  bool Pressed(ScanModeButton b) { return bar->ModeButton(b).GetToggleState() != 0; }
+  int PressedModes() {
+    int n = 0;
+    for (auto b : {ScanModeButton::kSky, ScanModeButton::kBox, ScanModeButton::kSoc,
+                   ScanModeButton::kCurrent})
+      n += Pressed(b) ? 1 : 0;
+    return n;
+  }
+  void Post(WindowMessage m) { loop.Post(bar->Handle(), std::move(m)); }
+
+  StockMaster master;
+  WxEventLoop loop;
+  MessageRecorder recorder;
+  FakeBook book;
+  WindowHandle bookHandle = kNoWindow;
+  NoDecoder decoder;
+  wxFrame* frame = nullptr;
+  CTopBar* bar = nullptr;
+  User user;
+};
+
+TEST_F(TopBarTest, StartStatePlacesFromTheRightEdgeAndShowsTheDefaults) {
+  // The start timer checks the box.
+  ASSERT_TRUE(PumpUntil([&] { return bar->StrengthCheck().GetValue(); }, 2000ms));
+  const int r = bar->GetClientSize().x;
+  EXPECT_EQ(bar->ModeButton(ScanModeButton::kSky).GetPosition(), wxPoint(r - 527, 7));
+  EXPECT_EQ(bar->ModeButton(ScanModeButton::kBox).GetPosition(), wxPoint(r - 459, 7));
+  EXPECT_EQ(bar->ModeButton(ScanModeButton::kSoc).GetPosition(), wxPoint(r - 391, 7));
+  EXPECT_EQ(bar->ModeButton(ScanModeButton::kCurrent).GetPosition(), wxPoint(r - 323, 7));
+  EXPECT_EQ(bar->MarketCombo().GetPosition(), wxPoint(r - 252, 8));
+  EXPECT_EQ(bar->StrengthCheck().GetPosition(), wxPoint(r - 182, 8));
+  EXPECT_EQ(bar->TileButton().GetPosition(), wxPoint(r - 67, 7));
+  EXPECT_EQ(bar->GridButton().GetPosition(), wxPoint(r - 35, 7));
+  EXPECT_EQ(bar->PlayButton().GetRect(), wxRect(3, 7, 70, 21));
+  EXPECT_TRUE(Pressed(ScanModeButton::kCurrent));
+  EXPECT_EQ(PressedModes(), 1);
+  EXPECT_TRUE(bar->TileButton().GetToggleState());
+  EXPECT_FALSE(bar->GridButton().GetToggleState());
+  EXPECT_TRUE(bar->StrengthCheck().GetValue());
+  EXPECT_EQ(bar->MarketCombo().GetCurSel(), 2);
+
+  Post(MakeSelectStockMessage(*master.dm->CopyMasterEntry(u"005930")));
+  Post(WindowMessage(UM_QUOTE_CHANGED, bookHandle, 0));
+  ASSERT_TRUE(PumpUntil([&] { return bar->HasQuote(); }));
+  bar->Refresh();
+  PumpFor(200ms);
+  const auto shot = SaveScreenshot("top_bar", ScreenRectOf(*bar));
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // The price in the rising colour inside the strip's band.
+  const wxImage image = GrabScreenArea(ScreenRectOf(*bar));
+  bool red = false;
+  for (int y = 8; y < 30 && !red; ++y)
+    for (int x = 273; x < 330 && !red; ++x) {
+      const wxColour c = PixelAt(image, x, y);
+      red = c.Red() > 180 && c.Green() < 90 && c.Blue() < 90;
+    }
+  EXPECT_TRUE(red);
+}
+
+TEST_F(TopBarTest, ModeClicksKeepExactlyTheKindPressed) {
+  ASSERT_TRUE(PumpUntil([&] { return bar->ModeButton(ScanModeButton::kSky).GetPosition().x > 0; },
+                        2000ms));
+  CBitButton& sky = bar->ModeButton(ScanModeButton::kSky);
+  user.Click(sky, wxPoint(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetSearchKind() == 3004; }));
+  EXPECT_TRUE(Pressed(ScanModeButton::kSky));
+  EXPECT_EQ(PressedModes(), 1);
+  user.Click(sky, wxPoint(10, 10));  // the current kind again
+  PumpFor(100ms);
+  EXPECT_TRUE(Pressed(ScanModeButton::kSky));
+  EXPECT_EQ(PressedModes(), 1);
+
+  user.Click(bar->GridButton(), wxPoint(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetViewMode() == 1; }));
+  EXPECT_TRUE(bar->GridButton().GetToggleState());
+  EXPECT_FALSE(bar->TileButton().GetToggleState());
+
+  // After a login reply the scan view asks for the current-price scan.
+  Post(WindowMessage(UM_PACKET_EVENT, 1, 1));
+  ASSERT_TRUE(PumpUntil([&] { return Pressed(ScanModeButton::kCurrent); }));
+  EXPECT_EQ(PressedModes(), 1);
+}
+
+TEST_F(TopBarTest, SelectionFillsTheBoxesAndPlayWaitsForTheFirstQuote) {
+  Post(MakeSelectStockMessage(*master.dm->CopyMasterEntry(u"005930")));
+  ASSERT_TRUE(PumpUntil([&] { return bar->CodeBox().GetValue() == u"005930"; }));
+  EXPECT_EQ(bar->NameBox().GetValue(), u"삼성전자");
+  EXPECT_TRUE(master.dm->RecentStocks().empty()) << "no connection: not recorded";
+
+  user.Click(bar->PlayButton(), wxPoint(10, 10));
+  PumpFor(100ms);
+  EXPECT_EQ(book.played, 0);
+
+  Post(WindowMessage(UM_QUOTE_CHANGED, 12345, 0));  // not the order-book view
+  PumpFor(50ms);
+  EXPECT_FALSE(bar->HasQuote());
+  Post(WindowMessage(UM_QUOTE_CHANGED, bookHandle, 0));
+  ASSERT_TRUE(PumpUntil([&] { return bar->HasQuote(); }));
+  user.Click(bar->PlayButton(), wxPoint(10, 10));
+  ASSERT_TRUE(PumpUntil([&] { return book.played == 1; }));
+}
+
+}  // namespace
+}  // namespace yul::test
