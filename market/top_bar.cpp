@@ -124,8 +124,9 @@ bool CTopBar::Layout() {
   return true;
 }
 
-void CTopBar::ApplyFaces() {
-  const TopBarFaces faces = m_pLogic->Faces();
+void CTopBar::ApplyFaces() { ApplyFaces(m_pLogic->Faces()); }
+
+void CTopBar::ApplyFaces(const TopBarFaces& faces) {
   for (int i = 0; i < 4; ++i) {
     m_modeButtons[i]->SetToggleState(static_cast<int>(faces.mode) == i ? 1 : 0);
   }
@@ -214,9 +215,7 @@ void CTopBar::LoginEvent() {
   // reply: the faces follow, nothing is sent from here.
   {
     CCritSecLock lock(m_lock);
-    for (int i = 0; i < 4; ++i) {
-      m_modeButtons[i]->SetToggleState(i == static_cast<int>(ScanModeButton::kCurrent) ? 1 : 0);
-    }
+    ApplyFaces(FacesFor(search_kind::kCurrent, m_pDataManager->GetViewMode()));
   }
   m_pLogic->LoginEvent();
 }

@@ -67,6 +67,7 @@ class CTopBar : public wxWindow, public IMessageTarget {
 
   // Exactly the current kind's mode button and the view mode's switch pressed.
   void ApplyFaces();
+  void ApplyFaces(const TopBarFaces& faces);
 
   // For tests.
   CStkWnd& CodeBox() { return m_codeBox; }

@@ -1,5 +1,6 @@
 #include "market/model/top_bar_logic.h"
 
+#include "market/model/scan_request.h"
 #include "session/protocol.h"
 
 namespace yul {
@@ -19,12 +20,8 @@ TopBarFaces FacesFor(std::int32_t kind, std::int32_t viewMode) {
 
 Packet MakeScanSwitchRequest(std::u16string_view codes, std::int32_t kind, std::int32_t market,
                              std::int32_t chk) {
-  Packet p(3014);
-  p.AddValue(tag::P_SHCODES, codes);
-  p.AddIntValue(tag::IDX, kind);
-  p.AddIntValue(tag::MARKET, market);
-  p.AddIntValue(tag::CHK, chk);
-  return p;
+  // The scan-result view's request text, so both roads send the same 3014.
+  return MakeScanRequest(codes, kind, market, chk);
 }
 
 void TopBarLogic::SendScan(const std::u16string& codes, std::int32_t market, std::int32_t chk) {

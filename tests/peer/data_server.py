@@ -5,7 +5,8 @@ one NUL byte. The server accepts a connection, checks the opening packet
 (exactly <PKT><GBN>1</GBN><ID>id</ID><VER>2</VER></PKT>), answers code 1
 (server time, market state, groups, alarms, closing list and the encoded
 memo), then sends the encoded stock master (3002) and the business dates
-(3012; with the holiday option they end before the login's date). It
+(3012; with the holiday option they end before the login's date); with
+master_first the master goes before the code 1 answer instead. It
 answers scan requests (3014, each search kind) with one result
 packet per stock and the end marker, stock selections (3003) with the
 snapshot, then the stock's memo (3013) and the day's minute totals (3015,
@@ -109,7 +110,7 @@ class Options:
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
                  push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
                  scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
-                 stale_minutes=0, holiday=False):
+                 stale_minutes=0, holiday=False, odd_names=False, master_first=False):
         self.seed = seed
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
@@ -130,6 +131,8 @@ class Options:
         self.stale_minutes = stale_minutes
         self.odd_books = odd_books  # some short book lines, some near-limit quantities
         self.holiday = holiday  # the login's day is no trading day: the dates (3012) end before it
+        self.odd_names = odd_names  # some names in mixed-case ASCII, with leading digits, or shared
+        self.master_first = master_first  # the stock master (3002) goes before the login answer (1)
 
 
 def seoul_now():
@@ -272,10 +275,13 @@ class Session:
 
     def send_login(self):
         v = self.market.login_values()
+        if self.opts.master_first:
+            self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
         self.send(wire(packet(
             1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", v["JIF"]), ("MYS", v["MYS"]),
             ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
-        self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
+        if not self.opts.master_first:
+            self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
         self.send(wire(packet(3012, ("DATA", self.dates_text()))))
 
     def dates_text(self):
@@ -528,7 +534,8 @@ class DataServer:
     def __init__(self, opts, port=0):
         self.opts = opts
         date = opts.date or time.strftime("%Y%m%d", seoul_now())
-        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0))
+        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0),
+                                        getattr(opts, "odd_names", False))
         self.clock = Clock(opts.clock, opts.clock_rate)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

@@ -26,6 +26,13 @@ ETF_NAMES = ["KODEX 200", "TIGER 코스닥150", "KBSTAR 반도체", "ARIRANG 고
 EXTRA_WORDS = ["홀딩스", "우", "글로벌", "리츠", "스팩", "인터", "테크", "파마", "랩", "네트웍스",
                "머티리얼즈", "디앤씨", "씨앤씨", "라이프", "솔루션", "이엔지", "플러스", "하이텍", "메디칼", "제이"]
 
+# With odd_names some stocks take these instead: ASCII names in mixed case,
+# names that start with digits, and names that two stocks share. A name
+# search has to find all of them, whatever order the list is in.
+ODD_NAMES = ["Kodex 레버리지", "KODEX 인버스", "kodex 골드선물", "KoDeX 미국채", "LG디스플레이", "lg생활건강",
+             "Lg이노텍", "3S코리아", "2차전지산업", "365헬스케어", "1등전자", "동일제강", "동일제강",
+             "kodex 골드선물"]
+
 # Memo texts with single "$" and "@" inside: only "$@$" separates entries.
 MEMO_TEXTS = ["목표가 $52,000 @ 3분기 실적", "user@example 메모", "단타 주의", "배당 $ 기대", "신고가 돌파 @ 거래량"]
 # Scans (kind, market filter) whose first stock gets a memo, so the grid's
@@ -149,10 +156,12 @@ class Stock:
 
 
 class Market:
-    def __init__(self, seed=1, count=300, date="20240105", scan_size=0):
+    def __init__(self, seed=1, count=300, date="20240105", scan_size=0, odd_names=False):
         """`scan_size` > 0: every scan finds that many stocks (as far as its
         pool goes), and the market grows until KOSPI and KOSDAQ each hold at
-        least that many, the added stocks taking the market that is short."""
+        least that many, the added stocks taking the market that is short.
+        `odd_names`: some stocks (no ETF) are renamed to ODD_NAMES; without it
+        the market is the same as it always was."""
         self.seed = seed
         self.date = date
         self.scan_size = max(0, scan_size)
@@ -177,6 +186,8 @@ class Market:
             base = align(rng.choice((rng.randrange(800, 9000), rng.randrange(9000, 90000),
                                      rng.randrange(90000, 700000))), market, etf)
             self.stocks.append(Stock(code, name, market, etf, base, rng))
+        if odd_names:
+            self._rename_odd(random.Random("odd:%s" % seed))
         if self.scan_size:
             self._grow(random.Random("grow:%s" % seed), names)
         self.by_code = {s.code: s for s in self.stocks}
@@ -189,6 +200,11 @@ class Market:
         self.near_capture = {s.code for s in self.stocks if picks.random() < 0.25}
         self.ask_heavy = {s.code for s in self.stocks if picks.random() < 0.25}
         self._mark_zero_sell()
+
+    def _rename_odd(self, rng):
+        plain = [s for s in self.stocks if not s.etf]
+        for s, name in zip(rng.sample(plain, min(len(plain), len(ODD_NAMES))), ODD_NAMES):
+            s.name = name
 
     def _grow(self, rng, names):
         taken = {s.code for s in self.stocks}

@@ -8,7 +8,7 @@ tests, the benchmarks and scripts/run.
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd,noise] [--push-after-scan]
         [--push-after-select] [--scan-size N]
         [--daily-lines 50] [--odd-books] [--clock HHMMSS] [--clock-rate 1] [--stale-minutes N]
-        [--holiday]
+        [--holiday] [--odd-names] [--master-first]
         [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
@@ -98,6 +98,10 @@ def parse_args(argv):
                    help="chart replies: empty, with short fields, or with huge prices and volumes")
     p.add_argument("--holiday", action="store_true",
                    help="the login's date is no trading day: the business dates (3012) end before it")
+    p.add_argument("--odd-names", action="store_true",
+                   help="some stocks named in mixed-case ASCII, with leading digits, or sharing a name")
+    p.add_argument("--master-first", action="store_true",
+                   help="send the stock master (3002) before the login answer (1)")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
     p.add_argument("--clock", help="scenario clock: the time of day HHMMSS when the peer starts")
     p.add_argument("--clock-rate", type=float, default=1.0, help="scenario seconds per second")
@@ -136,7 +140,7 @@ def main(argv=None):
                                daily_lines=args.daily_lines, chart_shape=args.chart_shape, scan_size=args.scan_size,
                                odd_books=args.odd_books, push_after_select=args.push_after_select, clock=args.clock,
                                clock_rate=args.clock_rate, stale_minutes=args.stale_minutes,
-                               holiday=args.holiday)
+                               holiday=args.holiday, odd_names=args.odd_names, master_first=args.master_first)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

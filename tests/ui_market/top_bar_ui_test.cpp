@@ -146,6 +146,24 @@ TEST_F(TopBarTest, ModeClicksKeepExactlyTheKindPressed) {
   EXPECT_EQ(PressedModes(), 1);
 }
 
+// Clicks in the first second, before the start state: the start state shows
+// the data manager's kind and view mode, so the faces still match them.
+TEST_F(TopBarTest, ClicksBeforeTheStartStateKeepFacesOfTheKindAndMode) {
+  ASSERT_FALSE(bar->StrengthCheck().GetValue()) << "the start state came too early for this test";
+  bar->Layout();
+  PumpFor(50ms);
+  user.Click(bar->ModeButton(ScanModeButton::kCurrent), wxPoint(10, 10));  // the current kind
+  user.Click(bar->ModeButton(ScanModeButton::kSky), wxPoint(10, 10));
+  user.Click(bar->GridButton(), wxPoint(10, 10));
+  ASSERT_FALSE(bar->StrengthCheck().GetValue()) << "the clicks took longer than the start timer";
+  ASSERT_TRUE(PumpUntil([&] { return bar->StrengthCheck().GetValue(); }, 2000ms));
+  EXPECT_EQ(master.dm->GetSearchKind(), 3004);
+  EXPECT_TRUE(Pressed(ScanModeButton::kSky));
+  EXPECT_EQ(PressedModes(), 1);
+  EXPECT_TRUE(bar->GridButton().GetToggleState());
+  EXPECT_FALSE(bar->TileButton().GetToggleState());
+}
+
 TEST_F(TopBarTest, SelectionFillsTheBoxesAndPlayWaitsForTheFirstQuote) {
   Post(MakeSelectStockMessage(*master.dm->CopyMasterEntry(u"005930")));
   ASSERT_TRUE(PumpUntil([&] { return bar->CodeBox().GetValue() == u"005930"; }));
