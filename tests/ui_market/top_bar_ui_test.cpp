@@ -103,6 +103,10 @@ TEST_F(TopBarTest, StartStatePlacesFromTheRightEdgeAndShowsTheDefaults) {
   EXPECT_FALSE(bar->GridButton().GetToggleState());
   EXPECT_TRUE(bar->StrengthCheck().GetValue());
   EXPECT_EQ(bar->MarketCombo().GetCurSel(), 2);
+  // At least the size GTK needs for the indicator and the text.
+  EXPECT_GE(bar->StrengthCheck().GetSize().x, bar->StrengthCheck().GetBestSize().x);
+  EXPECT_GE(bar->StrengthCheck().GetSize().y, bar->StrengthCheck().GetBestSize().y);
+  EXPECT_GE(bar->StrengthCheck().GetSize().x, 90);
 
   Post(MakeSelectStockMessage(*master.dm->CopyMasterEntry(u"005930")));
   Post(WindowMessage(UM_QUOTE_CHANGED, bookHandle, 0));
