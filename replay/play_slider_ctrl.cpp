@@ -3,15 +3,24 @@
 #include <wx/dcclient.h>
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/gtk_style.h"
 #include "platform/ui/wx_color.h"
 #include "platform/ui/wx_text.h"
 #include "replay/core/play_bar_math.h"
 
 namespace yul {
+namespace {
+
+constexpr char kCompactScale[] = "scale { padding: 5px 10px; margin: 0; min-height: 10px; }";
+
+}  // namespace
 
 bool CPlaySliderCtrl::Create(wxWindow* parent, int id, const wxRect& rect, int range, int page) {
   if (!wxSlider::Create(parent, id, 0, 0, range, rect.GetPosition(), rect.GetSize(), wxSL_HORIZONTAL)) return false;
   SetPageSize(page);
+  // The theme pads a scale to some 34 pixels; the bar has 20 for it, which
+  // the knob fills when the padding is its own half height.
+  ApplyWidgetCss(*this, kCompactScale);
   SetBackgroundColour(ToWxColour(play_bar::kSliderBackground));
   m_tipFont = MakeFont("굴림", 8);
   m_tipTimer.SetOwner(this);

@@ -21,6 +21,7 @@
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "ui/screenshot.h"
+#include "ui_support/gtk_log_counter.h"
 #include "ui_support/screen.h"
 
 namespace yul::test {
@@ -52,6 +53,7 @@ class PlayCtrlTest : public ::testing::Test {
     frame->Destroy();
     PumpFor(30ms);
     if (player != kNoWindow) loop.Unregister(player);
+    EXPECT_EQ(gtkLog.Count(), 0) << gtkLog.First();
   }
   std::vector<std::int64_t> Seeks() const {
     std::vector<std::int64_t> out;
@@ -70,6 +72,7 @@ class PlayCtrlTest : public ::testing::Test {
     return {half + (s.x - 2 * half) * value / play_bar::kRange, s.y / 2};
   }
 
+  GtkLogCounter gtkLog;
   TempDir dir;
   WxEventLoop loop;
   std::unique_ptr<CDataManager> dm;
@@ -90,7 +93,7 @@ TEST_F(PlayCtrlTest, PlacesFollowTheBarsGeometry) {
   EXPECT_EQ(bar->DateCombo().GetSize().x, 100);
   EXPECT_EQ(bar->DateCombo().GetDroppedHeight(), 100);  // 95 asked, 100 at least
   EXPECT_EQ(bar->Slider().GetPosition(), wxPoint(150, 5));
-  EXPECT_EQ(bar->Slider().GetSize().x, 692 - 3 - 150);
+  EXPECT_EQ(bar->Slider().GetSize(), wxSize(692 - 3 - 150, 20));
   EXPECT_EQ(bar->Slider().GetMax(), 28800);
   EXPECT_EQ(bar->Slider().GetPageSize(), 300);
   EXPECT_EQ(bar->Places().strip, (Rect{160, 35, 679, 121}));
@@ -152,6 +155,23 @@ TEST_F(PlayCtrlTest, AStripClickSeeksOnceAndTheCrosshairFollows) {
   user.Click(*bar, {150, 100});
   EXPECT_TRUE(Seeks().empty());
   ASSERT_TRUE(PumpUntil([&] { return !bar->VerticalLine().IsShown() && !bar->HorizontalLine().IsShown(); }, 1000ms));
+}
+
+TEST_F(PlayCtrlTest, TheCrosshairWaitsWhileAnotherWindowIsActive) {
+  wxFrame* other = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(900, 500), wxSize(200, 100));
+  other->Show();
+  other->Raise();
+  other->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return other->IsActive() && !frame->IsActive(); }));
+  user.MoveTo(*bar, {300, 60});
+  PumpFor(100ms);
+  EXPECT_FALSE(bar->VerticalLine().IsShown());
+  other->Destroy();
+  frame->Raise();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
+  // Back in front: the last place the pointer was seen at.
+  ASSERT_TRUE(PumpUntil([&] { return bar->VerticalLine().IsShown(); }, 1000ms));
+  EXPECT_EQ(bar->VerticalLine().GetPosition().x, 300);
 }
 
 TEST_F(PlayCtrlTest, AThumbDragAndATrackClickEachSeekOnce) {
@@ -231,7 +251,7 @@ TEST_F(PlayCtrlTest, TheStripShowsTheDaysSummary) {
   EXPECT_EQ(at(strip.left + 3, strip.top + 3), Describe(wxColour(255, 255, 255)));
   EXPECT_EQ(at(strip.left + 3, axes.topY), Describe(wxColour(216, 216, 216)));
   const int morning = play_bar::TimeToX(93000, strip.left, strip.right);
-  const int afternoon = play_bar::TimeToX(140000, strip.left, strip.right);
+  const int afternoon = play_bar::TimeToX(140500, strip.left, strip.right);
   EXPECT_EQ(at(morning, axes.midY - 2), Describe(wxColour(231, 17, 14)));
   EXPECT_EQ(at(afternoon, axes.midY + 2), Describe(wxColour(30, 40, 235)));
   EXPECT_EQ(at(afternoon, axes.midY - 2), Describe(wxColour(255, 255, 255)));
