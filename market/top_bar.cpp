@@ -1,5 +1,6 @@
 #include "market/top_bar.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <wx/dcclient.h>
@@ -72,6 +73,10 @@ bool CTopBar::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& d
   m_pStrengthCheck = new wxCheckBox(this, kStrengthId, ToWx(u"매수강도적용"), wxDefaultPosition,
                                     wxSize(90, 20));
   m_pStrengthCheck->SetFont(FontNormal());
+  // GTK complains when a check button gets less than its indicator and
+  // text need; the bar leaves room to its right for that.
+  const wxSize best = m_pStrengthCheck->GetBestSize();
+  m_pStrengthCheck->SetSize(std::max(90, best.x), std::max(20, best.y));
   MoveWindowTo(*m_pStrengthCheck, -90, 0);
 
   m_priceFont = MakeFontByCellHeight(FontNormal(), 18, true);

@@ -108,10 +108,9 @@ std::optional<std::int64_t> StripSeekTime(const Rect& strip, int x, int y) {
 }
 
 std::string ClockText(std::int64_t clockMs) {
-  std::string s = SecondsToHhmmss(clockMs / 1000);
-  s.insert(4, ":");
-  s.insert(2, ":");
-  return s;
+  const std::string s = SecondsToHhmmss(clockMs / 1000);  // at least six digits
+  const std::size_t hours = s.size() - 4;
+  return s.substr(0, hours) + ":" + s.substr(hours, 2) + ":" + s.substr(hours + 2);
 }
 
 int SliderPosition(std::int64_t clockMs) {

@@ -360,6 +360,7 @@ TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
   Select(&master_);
   Deliver(gbn::kReplayData, SummaryReply());
   ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  std::size_t requests = 1;
   for (const HttpResult& failure : {HttpResult{HttpError::kNone, 404, "gone"}, HttpResult{HttpError::kTransport, 200, "part"}}) {
     surface_.log.clear();
     http_.reply = failure;
@@ -368,8 +369,10 @@ TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
     EXPECT_TRUE(surface_.enabled);
     EXPECT_EQ(core_->m_bLoaded.load(), 0);
     EXPECT_EQ(Records(), 0u);
+    // The next summary asks for the day again.
     Deliver(gbn::kReplayData, SummaryReply());
-    ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 2; }, kLimit));
+    ++requests;
+    ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == requests; }, kLimit));
   }
 }
 

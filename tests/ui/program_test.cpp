@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include <wx/uiaction.h>
@@ -23,19 +24,32 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How many windows of the program carry this title (its class is "Yul";
-// the toolkit's hidden leader windows have no class of that name).
-int WindowsTitled(const std::string& title) {
-  FILE* p = ::popen("xwininfo -root -tree 2>/dev/null", "r");
-  if (p == nullptr) return -1;
+std::string CommandOutput(const std::string& command) {
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return {};
   std::string out;
   char buf[4096];
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   ::pclose(p);
+  return out;
+}
+
+// How many shown windows of the program carry this title (its class is
+// "Yul"; the toolkit's hidden leader windows have no class of that name, and
+// popups made but never shown carry the program's name too).
+int WindowsTitled(const std::string& title) {
+  const std::string out = CommandOutput("xwininfo -root -tree 2>/dev/null");
   int count = 0;
   const std::string quoted = "\"" + title + "\": (\"YUL\" \"Yul\")";
-  for (auto at = out.find(quoted); at != std::string::npos; at = out.find(quoted, at + 1)) ++count;
+  for (auto at = out.find(quoted); at != std::string::npos; at = out.find(quoted, at + 1)) {
+    const std::size_t lineStart = out.rfind('\n', at) + 1;
+    const std::string line = out.substr(lineStart, at - lineStart);
+    const std::size_t id = line.find("0x");
+    if (id == std::string::npos) continue;
+    const std::string window = line.substr(id, line.find(' ', id) - id);
+    if (CommandOutput("xwininfo -id " + window + " 2>/dev/null").find("IsViewable") != std::string::npos) ++count;
+  }
   return count;
 }
 
