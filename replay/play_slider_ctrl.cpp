@@ -18,8 +18,8 @@ constexpr char kCompactScale[] = "scale { padding: 5px 10px; margin: 0; min-heig
 bool CPlaySliderCtrl::Create(wxWindow* parent, int id, const wxRect& rect, int range, int page) {
   if (!wxSlider::Create(parent, id, 0, 0, range, rect.GetPosition(), rect.GetSize(), wxSL_HORIZONTAL)) return false;
   SetPageSize(page);
-  // The theme pads a scale to some 34 pixels; the bar has 20 for it, which
-  // the knob fills when the padding is its own half height.
+  // The theme pads a scale to some 34 pixels; the bar has 20 for it: less
+  // padding, and the knob still fits.
   ApplyWidgetCss(*this, kCompactScale);
   SetBackgroundColour(ToWxColour(play_bar::kSliderBackground));
   m_tipFont = MakeFont("굴림", 8);
