@@ -313,6 +313,10 @@ IMAGES += tile_badges.images(Canvas)
 import top_bar_images  # noqa: E402
 IMAGES += top_bar_images.images(Canvas)
 
+# The replay control bar's buttons too.
+import play_bar_images  # noqa: E402
+IMAGES += play_bar_images.images(Canvas)
+
 
 # --- C++ output ------------------------------------------------------------
 

@@ -36,6 +36,10 @@ inline constexpr int IDB_PLAY = 336;            // 70 x 21
 inline constexpr int IDB_COMBO_ARROW = 337;      // 18 x 18
 inline constexpr int IDB_SEARCH_BUTTON = 338;    // 18 x 36, normal above hovered
 inline constexpr int IDB_SCAN_BADGES = 340;      // 420 x 20: fourteen 30 x 20 labels, white transparent
+inline constexpr int IDB_PLAY_BAR_FF = 344;       // 38 x 26, the replay bar's faster button
+inline constexpr int IDB_PLAY_BAR_PLAY = 345;     // 38 x 26, PLAY while playing
+inline constexpr int IDB_PLAY_BAR_PLAY_ON = 346;  // 38 x 26, PLAY toggled: paused
+inline constexpr int IDB_PLAY_BAR_RF = 347;       // 38 x 26, the slower button
 
 // Cursors
 inline constexpr int IDC_SPLIT_NS = 343;  // horizontal splitter bars

@@ -36,14 +36,16 @@ constexpr char kNoFrame[] =
 
 }  // namespace
 
-bool RemoveFocusFrame(wxWindow& edit) {
+bool RemoveFocusFrame(wxWindow& edit) { return ApplyWidgetCss(edit, kNoFrame); }
+
+bool ApplyWidgetCss(wxWindow& window, const char* css) {
   static const Gtk gtk;
-  void* widget = edit.GetHandle();
+  void* widget = window.GetHandle();
   if (!gtk.ok() || widget == nullptr) return false;
   void* provider = gtk.cssNew();
   if (provider == nullptr) return false;
   GError* error = nullptr;
-  const bool loaded = gtk.cssLoad(provider, kNoFrame, -1, &error) != FALSE;
+  const bool loaded = gtk.cssLoad(provider, css, -1, &error) != FALSE;
   if (error != nullptr) g_error_free(error);
   if (loaded) gtk.addProvider(gtk.styleContext(widget), provider, kApplicationPriority);
   gtk.unref(provider);  // the style context keeps its own reference

@@ -13,4 +13,8 @@ namespace yul {
 // reached; the edit then looks as before.
 bool RemoveFocusFrame(wxWindow& edit);
 
+// Adds the CSS rules to the widget's own style (above the theme). False when
+// GTK could not be reached or the rules did not parse.
+bool ApplyWidgetCss(wxWindow& window, const char* css);
+
 }  // namespace yul

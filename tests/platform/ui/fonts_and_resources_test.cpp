@@ -18,6 +18,7 @@ TEST(FontsTest, TheProgramsFaceNamesMapOntoInstalledFaces) {
   EXPECT_EQ(MatchedFamily("굴림"), "NanumGothic");
   EXPECT_EQ(MatchedFamily("Gulim"), "NanumGothic");
   EXPECT_EQ(MatchedFamily("Arial"), "Liberation Sans");
+  EXPECT_EQ(MatchedFamily("Arial Black"), "Liberation Sans");
 }
 
 wxImage Render(const wxFont& font, const wxString& text) {
@@ -44,6 +45,10 @@ TEST(FontsTest, SharedFontsDrawInTheMappedFaces) {
   EXPECT_FALSE(SamePixels(normal, Render(MakeFont("NanumGothic", 10), korean)));
   EXPECT_TRUE(SamePixels(Render(FontLarge(), korean), Render(MakeFont("NanumGothic", 10), korean)));
   EXPECT_TRUE(SamePixels(Render(FontLabel(), "Volume 1,234"), Render(MakeFont("Liberation Sans", 8), "Volume 1,234")));
+  // The replay bar's speed: Arial Black draws in the bold face.
+  const wxImage speed = Render(MakeFont("Arial Black", 12), "x128");
+  EXPECT_TRUE(SamePixels(speed, Render(MakeFont("Liberation Sans", 12, true), "x128")));
+  EXPECT_FALSE(SamePixels(speed, Render(MakeFont("Liberation Sans", 12), "x128")));
   // Something was drawn at all.
   EXPECT_FALSE(SamePixels(normal, Render(FontNormal(), "")));
 }
@@ -76,6 +81,10 @@ TEST(ResourcesTest, ImagesHaveTheirSizes) {
                {res::IDB_MODE_SOC, 66, 22},
                {res::IDB_MODE_SOC_ON, 66, 22},
                {res::IDB_PLAY, 70, 21},
+               {res::IDB_PLAY_BAR_FF, 38, 26},
+               {res::IDB_PLAY_BAR_PLAY, 38, 26},
+               {res::IDB_PLAY_BAR_PLAY_ON, 38, 26},
+               {res::IDB_PLAY_BAR_RF, 38, 26},
                {res::IDC_SPLIT_NS, 32, 32}};
   for (const auto& c : cases) {
     const wxBitmap b = LoadResourceBitmap(c.id);
