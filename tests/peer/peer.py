@@ -51,6 +51,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import data_server  # noqa: E402
+import replay_chunks  # noqa: E402
 import replay_page  # noqa: E402
 from web_site import Reply, Site, serve  # noqa: E402
 
@@ -143,6 +144,7 @@ def main(argv=None):
     site.route("/_data/log", lambda r: Reply(200, json.dumps(data.log(), ensure_ascii=False),
                                              {"Content-Type": "application/json; charset=utf-8"}))
     replay_page.register(site, data.market)
+    replay_chunks.register(site, data.chunks)
     scenario = {}
     if args.updates:
         with open(args.updates, encoding="utf-8") as f:
