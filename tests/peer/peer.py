@@ -38,7 +38,8 @@ JSON (per connection: the opening packet, the requests, the mode, the push
 count and the price pushes' trades). The replay data page
 "kj2_hoga_data.aspx" (replay_page.py) is routed here too, with the data
 server's market, so its chunks and the data server's replay answers share
-one day.
+one day. The data server's later chunks of that day (replay_chunks.py) have
+their log and their hold and release controls under "/_data/chunks/".
 """
 
 import argparse

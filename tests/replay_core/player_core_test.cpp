@@ -396,6 +396,7 @@ TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
   Select(&master_);
   Deliver(gbn::kReplayData, SummaryReply());
   ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  std::size_t requests = 1;
   for (const HttpResult& failure : {HttpResult{HttpError::kNone, 404, "gone"}, HttpResult{HttpError::kTransport, 200, "part"}}) {
     surface_.log.clear();
     http_.reply = failure;
@@ -405,7 +406,9 @@ TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
     EXPECT_EQ(core_->m_bLoaded.load(), 0);
     EXPECT_EQ(Records(), 0u);
     Deliver(gbn::kReplayData, SummaryReply());
-    ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 2; }, kLimit));
+    // Each summary starts a download of its own.
+    ++requests;
+    ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == requests; }, kLimit));
   }
 }
 

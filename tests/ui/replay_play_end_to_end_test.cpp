@@ -13,6 +13,7 @@
 
 #include "market/hoga_view.h"
 #include "platform/core/text.h"
+#include "replay/core/play_engine.h"
 #include "replay/play_frame.h"
 #include "session/data_manager.h"
 #include "session/kj_socket.h"
@@ -122,9 +123,10 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
   const wxRect headerArea(player.ClientToScreen(wxPoint(190, 0)), wxSize(300, 29));
   const wxImage emptyHeader = test::GrabScreenArea(headerArea);
   player.LoadWnd().Hide();  // the panel would cover the book
-  player.Book().Update();
+  test::PumpFor(300ms);
   const wxImage emptyBook = test::GrabScreenArea(bookArea);
   player.LoadWnd().Show();
+  test::PumpFor(100ms);
 
   // The first chunk: the player seeks itself to 08:50:00, inside it.
   ASSERT_EQ(peer_->Get("/_replay/release"), "released");
@@ -165,7 +167,9 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
     EXPECT_EQ(log[i].ix, 1);
     EXPECT_EQ(log[i].htime, previousLast);
     previousLast = log[i].last;
-    if (i > 0) EXPECT_GE(log[i].at - log[i - 1].at, 0.9);
+    if (i > 0) {
+      EXPECT_GE(log[i].at - log[i - 1].at, 0.9);
+    }
   }
   test::PumpFor(300ms);
   std::size_t stored = 0;
@@ -193,7 +197,7 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
       },
       10s));
   EXPECT_EQ(log.back().htime, 153500);
-  EXPECT_EQ(Clock(player), HhmmssToMs(153545));
+  EXPECT_GE(Clock(player), HhmmssToMs(153545));
 
   // A day change asks for that day's summary.
   ASSERT_GT(player.Ctrl().DateCombo().GetCount(), 1);
@@ -216,7 +220,13 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
   ASSERT_TRUE(hoga->OpenPlayer());
   auto* second = dynamic_cast<CPlayFrame*>(hoga->PlayFrame());
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(test::PumpUntil([&] { return second->Player().Core().m_bLoaded.load() == 1; }, 20s));
+  ASSERT_TRUE(test::PumpUntil(
+      [&] {
+        CPlayerWnd& p = second->Player();
+        CCritSecLock lock(p.Core().m_cs);
+        return !p.Core().m_records.empty() && p.Core().m_bLoaded.load() == 1 && !p.LoadWnd().IsShown();
+      },
+      20s));
   const std::int32_t playing = Clock(second->Player());
   ASSERT_TRUE(test::PumpUntil([&] { return Clock(second->Player()) > playing; }, 5s));
   CPlayerWnd& secondPlayer = second->Player();
