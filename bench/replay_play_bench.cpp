@@ -121,6 +121,7 @@ struct Figures {
   std::uint64_t records = 0, trades = 0;
   double largestLagS = 0;
   double longestTickUs = 0;
+  double longestGapMs = 0;  // between the starts of two ticks
   std::uint64_t wakeUps = 0;
 } g_figures;
 
@@ -145,10 +146,17 @@ void BM_Replay128xDenseDay(benchmark::State& state) {
     engine.SetSpeed(128);
 
     std::atomic<std::int64_t> longestNs{0};
+    std::atomic<std::int64_t> longestGapNs{0};
+    Clock::time_point previous{};
     yul::TickThread ticker;
     const auto start = Clock::now();
     ticker.Start(10ms, [&] {
       const auto a = Clock::now();
+      if (previous != Clock::time_point{}) {
+        const std::int64_t gap = std::chrono::duration_cast<std::chrono::nanoseconds>(a - previous).count();
+        if (gap > longestGapNs.load(std::memory_order_relaxed)) longestGapNs.store(gap, std::memory_order_relaxed);
+      }
+      previous = a;
       engine.OnPlayTick();
       const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - a).count();
       if (ns > longestNs.load(std::memory_order_relaxed)) longestNs.store(ns, std::memory_order_relaxed);
@@ -169,6 +177,7 @@ void BM_Replay128xDenseDay(benchmark::State& state) {
                            day.nextTick == engine.TickIndex();
     g_figures.largestLagS = day.largestLag / 1000.0;
     g_figures.longestTickUs = longestNs.load() / 1000.0;
+    g_figures.longestGapMs = longestGapNs.load() / 1e6;
     g_figures.wakeUps = ui.wakeUps;
     state.counters["ticks_per_period"] = g_figures.ticksPerPeriod;
     state.counters["skipped"] = static_cast<double>(g_figures.skipped);
@@ -253,8 +262,9 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(g_figures.trades),
                 g_figures.fedInOrder ? "once each in store order" : "OUT OF ORDER",
                 static_cast<unsigned long long>(g_figures.wakeUps));
-    std::printf("replay 128x: largest lag behind the clock %.1f s, longest tick %.1f us\n", g_figures.largestLagS,
-                g_figures.longestTickUs);
+    std::printf("replay 128x: largest lag behind the clock %.1f s, longest tick %.1f us, longest gap between ticks "
+                "%.1f ms\n",
+                g_figures.largestLagS, g_figures.longestTickUs, g_figures.longestGapMs);
   }
   return rc;
 }
