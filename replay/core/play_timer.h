@@ -33,6 +33,7 @@ class CPlayTimer {
 
   bool Running() const { return m_running.load() != 0; }
   std::uint32_t Id() const { return m_id.load(); }
+  std::chrono::nanoseconds Delay() const { return m_delay; }
   const TickThread& Thread() const { return m_thread; }
 
  private:
