@@ -23,6 +23,8 @@ CPlayFrame::CPlayFrame(IEventLoop& loop, CDataManager& dataManager, const IPaylo
       m_hView(view),
       m_download(download) {}
 
+// A top-level window can go with the program without a close event: the
+// player's threads are joined here too, before the children are destroyed.
 CPlayFrame::~CPlayFrame() { Shut(); }
 
 bool CPlayFrame::Create() {
@@ -72,8 +74,9 @@ void CPlayFrame::Shut() {
 
 void CPlayFrame::OnClose(wxCloseEvent&) {
   const WindowHandle self = Handle();
-  // The download thread ends first (the player joins it), then the view
-  // learns which frame went, so a late notice cannot orphan a newer one.
+  // The playback tick and the download thread end first (the player joins
+  // both), before any child or store goes; then the view learns which frame
+  // went, so a late notice cannot orphan a newer one.
   if (m_pPlayer != nullptr) m_pPlayer->Close();
   const WindowHandle view = m_hView != kNoWindow ? m_hView : m_dataManager.HogaView();
   if (view != kNoWindow && self != kNoWindow) m_loop.Post(view, WindowMessage(UM_PLAY_CLOSED, self, 0));

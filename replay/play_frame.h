@@ -4,9 +4,10 @@
 // whole desktop. Its handle is the replay window that the order-book view
 // publishes: the socket posts the replay replies (3001, 3018) and the view
 // the replay charts (3011) to it, and the frame hands them, and the view's
-// UM_SELECT_STOCK, to the player at once. Closing it stops the download,
-// tells the order-book view with UM_PLAY_CLOSED (wParam: this frame's
-// handle), gives up every handle and destroys the window. UI thread only.
+// UM_SELECT_STOCK, to the player at once. Closing it stops the playback
+// tick and the download, tells the order-book view with UM_PLAY_CLOSED
+// (wParam: this frame's handle), gives up every handle and destroys the
+// window. UI thread only.
 
 #include <string>
 

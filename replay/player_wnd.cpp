@@ -76,12 +76,16 @@ bool CPlayerWnd::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager
 
   Bind(wxEVT_PAINT, &CPlayerWnd::OnPaint, this);
   Bind(wxEVT_SIZE, &CPlayerWnd::OnSize, this);
+  // Last: the tick reads what was built above.
+  m_core->StartPlayback();
   return true;
 }
 
 CPlayerWnd::~CPlayerWnd() { Close(); }
 
 void CPlayerWnd::Close() {
+  // The tick thread stops and is joined here, before any child or store
+  // goes; the core's Close does that first.
   if (m_core) m_core->Close();
   m_wndBook.Detach();
   m_wndUpperChart.Detach();

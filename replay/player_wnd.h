@@ -46,13 +46,15 @@ class CPlayerWnd : public wxWindow, public IMessageTarget, private IPlayerSurfac
   bool Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager, const IPayloadDecoder& decoder,
               IHttpClient& http, std::string webBase, DownloadSettings download = {});
   WindowHandle Handle() const { return m_core ? m_core->Handle() : kNoWindow; }
-  // The frame closes: the download is cancelled and joined, and neither the
-  // player nor any child takes a message or timer any more.
+  // The frame closes: the playback tick stops and the download is
+  // cancelled (both threads joined), and neither the player nor any child
+  // takes a message or timer any more. Called again by the destructor.
   void Close();
 
   // UM_SELECT_STOCK and UM_PACKET_EVENT (from the frame, or posted by the
-  // search boxes and the control bar), UM_SPLITTER_MOVED, the download's
-  // reports.
+  // search boxes and the control bar), UM_PLAY_SEEK (the control bar's, and
+  // the player's own start-of-day seek), UM_SPLITTER_MOVED, the download's
+  // reports; timers 2215 and 2216 (the core's handle).
   void OnMessage(WindowMessage& message) override;
   void OnTimer(std::uint32_t timerId) override;
 

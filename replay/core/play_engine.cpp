@@ -1,6 +1,7 @@
 #include "replay/core/play_engine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace yul {
 
@@ -18,42 +19,64 @@ std::int64_t HhmmssToMs(std::int64_t hhmmss) {
   return h * 3600000 + m * 60000 + s * 1000;
 }
 
-void CPlayEngine::SetSpeed(int speed) { speed_.store(std::clamp(speed, 1, 128), std::memory_order_relaxed); }
+int CPlayEngine::Speed() const {
+  return std::clamp<int>(state_.m_play.m_nSpeed.load(std::memory_order_relaxed), PlayValues::kMinSpeed,
+                         PlayValues::kMaxSpeed);
+}
+
+void CPlayEngine::SetSpeed(int speed) {
+  state_.m_play.m_nSpeed.store(std::clamp<int>(speed, PlayValues::kMinSpeed, PlayValues::kMaxSpeed),
+                               std::memory_order_relaxed);
+}
+
+std::int32_t CPlayEngine::ToIndex(std::size_t i) {
+  return static_cast<std::int32_t>(std::min<std::size_t>(i, std::numeric_limits<std::int32_t>::max()));
+}
 
 void CPlayEngine::SetClockLocked(std::int64_t ms) {
-  clock_.store(std::clamp<std::int64_t>(ms, 0, kDayEndMs), std::memory_order_relaxed);
+  // Computed in 64 bits; the clock stops at the end of the day, so the
+  // 32-bit value never overflows.
+  state_.m_play.m_nClock.store(static_cast<std::int32_t>(std::clamp<std::int64_t>(ms, 0, kDayEndMs)),
+                               std::memory_order_relaxed);
 }
 
 void CPlayEngine::OnPlayTick() {
-  CCritSecLock lock(m_cs);
-  if (!playing_.load(std::memory_order_relaxed) || !loaded_) return;
+  CCritSecLock lock(state_.m_cs);
+  if (!Playing() || !Loaded()) return;
   const std::int64_t next = Clock() + static_cast<std::int64_t>(Speed()) * 10;
-  if (bookIndex_ < stores_.RecordCount() && HhmmssToMs(stores_.RecordTime(bookIndex_)) < next) {
-    book_.LoadRecord(bookIndex_);
-    ++bookIndex_;
+  const std::size_t book = BookIndex();
+  if (book < stores_.RecordCount() && HhmmssToMs(stores_.RecordTime(book)) < next) {
+    book_.LoadRecord(book);
+    state_.m_nBookIndex = ToIndex(book + 1);
   }
-  if (tickIndex_ < stores_.TickCount() && HhmmssToMs(stores_.TickTime(tickIndex_)) < next) {
-    book_.FeedTick(tickIndex_);
-    book_.SetQuote(tickIndex_);
+  const std::size_t tick = TickIndex();
+  if (tick < stores_.TickCount() && HhmmssToMs(stores_.TickTime(tick)) < next) {
+    book_.FeedTick(tick);
+    book_.SetQuote(tick);
     book_.RedrawQuote();
-    ++tickIndex_;
+    state_.m_nTickIndex = ToIndex(tick + 1);
   }
-  // The clock stops at the end of the day instead of running on unbounded.
   SetClockLocked(next);
 }
 
 void CPlayEngine::ClearStoresLocked() {
-  stores_.Clear();
-  bookIndex_ = 0;
-  tickIndex_ = 0;
+  stores_.ClearStores();
+  state_.m_nBookIndex = 0;
+  state_.m_nTickIndex = 0;
   // A follow-up of the cleared stores must not be asked for.
   host_.KillTimer(kFollowUpTimer);
 }
 
-void CPlayEngine::BeginLoad() {
-  CCritSecLock lock(m_cs);
+void CPlayEngine::ClearStores() {
+  CCritSecLock lock(state_.m_cs);
   ClearStoresLocked();
-  loaded_ = false;
+}
+
+void CPlayEngine::BeginLoad() {
+  CCritSecLock lock(state_.m_cs);
+  ClearStoresLocked();
+  state_.m_bLoaded.store(0);
+  ++loadNumber_;
   dropConnectionChunks_ = true;
   dropFollowUps_ = false;
 }
@@ -67,13 +90,13 @@ CPlayEngine::ChunkAction CPlayEngine::PrepareChunk(int ix, bool downloaded) {
   if (dropConnectionChunks_) return ChunkAction::kDrop;
   if (ix != 0) return dropFollowUps_ ? ChunkAction::kDrop : ChunkAction::kAppend;
   dropFollowUps_ = false;
-  CCritSecLock lock(m_cs);
+  CCritSecLock lock(state_.m_cs);
   ClearStoresLocked();
   return ChunkAction::kReplace;
 }
 
 void CPlayEngine::ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible) {
-  CCritSecLock lock(m_cs);
+  CCritSecLock lock(state_.m_cs);
   const std::size_t count = stores_.RecordCount();
   if (count > 0) {
     const std::int64_t last = stores_.RecordTime(count - 1);
@@ -86,23 +109,23 @@ void CPlayEngine::ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible)
       }
     }
   }
-  loaded_ = true;
+  state_.m_bLoaded.store(1);
 }
 
 bool CPlayEngine::OnSeek(std::int64_t target, bool own) {
-  if (!seekGate_ && !own) return false;
-  CCritSecLock lock(m_cs);
+  if (!SeekGateOpen() && !own) return false;
+  CCritSecLock lock(state_.m_cs);
   host_.SetTimer(kSeekGateTimer, 1000);
-  seekGate_ = false;
-  loaded_ = false;
+  state_.m_bSeekGate.store(0);
+  state_.m_bLoaded.store(0);
   const std::int64_t t = HhmmssToMs(target);
-  book_.Clear();
+  book_.ClearBook();
   const std::size_t records = stores_.RecordCount();
   if (records > 0 && stores_.RecordTime(0) < target && target < stores_.RecordTime(records - 1)) {
     // The stores need not be sorted: walk them.
     std::size_t r = 0;
     while (r < records && HhmmssToMs(stores_.RecordTime(r)) < t) ++r;
-    bookIndex_ = r;
+    state_.m_nBookIndex = ToIndex(r);
     if (r < records) book_.LoadRecord(r);
     const std::size_t ticks = stores_.TickCount();
     std::size_t k = 0;
@@ -116,8 +139,8 @@ bool CPlayEngine::OnSeek(std::int64_t target, bool own) {
     }
     if (k < ticks) book_.SetQuote(k);
     book_.RedrawQuote();
-    tickIndex_ = k;
-    loaded_ = true;
+    state_.m_nTickIndex = ToIndex(k);
+    state_.m_bLoaded.store(1);
   } else {
     ClearStoresLocked();
     dropFollowUps_ = true;
@@ -131,12 +154,12 @@ bool CPlayEngine::OnSeek(std::int64_t target, bool own) {
 void CPlayEngine::OnTimer(int id) {
   if (id == kSeekGateTimer) {
     host_.KillTimer(id);
-    seekGate_ = true;
+    state_.m_bSeekGate.store(1);
   } else if (id == kFollowUpTimer) {
     host_.KillTimer(id);
     std::int64_t last = 0;
     {
-      CCritSecLock lock(m_cs);
+      CCritSecLock lock(state_.m_cs);
       const std::size_t count = stores_.RecordCount();
       if (count == 0) return;
       last = stores_.RecordTime(count - 1);

@@ -24,6 +24,7 @@ PlayerCore::PlayerCore(IEventLoop& loop, CDataManager& dataManager, const IPaylo
       m_decoder(decoder),
       m_surface(surface),
       m_webBase(std::move(webBase)),
+      m_playback(*this, loop, dataManager, surface),
       m_download(http, loop, download) {}
 
 PlayerCore::~PlayerCore() { Close(); }
@@ -35,10 +36,17 @@ WindowHandle PlayerCore::Attach() {
 }
 
 void PlayerCore::Close() {
+  // The tick first: it reads the stores and feeds the book, and may post to
+  // the handle given up below.
+  m_playback.Stop();
   m_download.Stop();
   m_book.Unbind();
   m_hSelf.store(kNoWindow);
   m_registration.Detach();
+}
+
+void PlayerCore::StartPlayback(std::chrono::nanoseconds period, ITickClock* clock) {
+  m_playback.Start(period, clock);
 }
 
 std::string PlayerCore::DataPageUrl() const { return PageUrl(m_webBase, kReplayDataPage); }
@@ -53,6 +61,9 @@ void PlayerCore::OnMessage(WindowMessage& message) {
   switch (message.code) {
     case UM_SELECT_STOCK:
       SelectStock(message.Peek<Packet>());
+      return;
+    case UM_PLAY_SEEK:
+      m_playback.OnSeekMessage(message);
       return;
     case UM_PACKET_EVENT: {
       std::unique_ptr<Packet> reply = message.Take<Packet>();
@@ -88,7 +99,7 @@ void PlayerCore::OnMessage(WindowMessage& message) {
   }
 }
 
-void PlayerCore::OnTimer(std::uint32_t) {}
+void PlayerCore::OnTimer(std::uint32_t timerId) { m_playback.Engine().OnTimer(static_cast<int>(timerId)); }
 
 // ---- Requests ----
 
@@ -124,13 +135,6 @@ Packet PlayerCore::MakeFirstChunkRequest(std::u16string_view code, std::u16strin
 
 // ---- Choosing a stock or a day ----
 
-void PlayerCore::ClearStoresLocked() {
-  m_records.clear();
-  m_ticks.clear();
-  m_nBookIndex = 0;
-  m_nTickIndex = 0;
-}
-
 void PlayerCore::ResetLoad() {
   // A download of the load being left would fill the stores cleared here:
   // it is dropped, and the next load starts its own.
@@ -140,10 +144,11 @@ void PlayerCore::ResetLoad() {
     m_surface.EnablePlayer(true);
   }
   CCritSecLock lock(m_cs);
-  m_bLoaded.store(0);
+  // Nothing plays, no follow-up is asked for, and chunks over the session
+  // wait for this load's summary.
+  m_playback.Engine().BeginLoad();
   m_book.ClearBook();
   m_book.ClearTicks();
-  ClearStoresLocked();
 }
 
 void PlayerCore::SelectStock(const Packet* master) {
@@ -177,9 +182,12 @@ void PlayerCore::SelectStock(const Packet* master) {
 void PlayerCore::OnSummaryReply(const Packet& reply) {
   {
     CCritSecLock lock(m_cs);
-    ClearStoresLocked();
+    m_playback.Engine().ClearStores();
     m_summary.clear();
   }
+  // Chunks over the session count again once this stock's summary is in; a
+  // summary of a stock since left does not end the wait.
+  if (reply.ViewValue(tag::SHCODE) == m_strCode) m_playback.Engine().SummaryHandled();
   m_surface.SetMemoText(reply.ViewValue(tag::SOC));
   m_book.ClearBook();
 
@@ -244,9 +252,13 @@ void PlayerCore::OnChunkReply(const Packet& reply, ChunkSource source) {
   ReplayChunk chunk = ReadReplayChunk(reply, m_decoder);
   const std::int32_t lines = chunk.lines;
   const std::int32_t ix = chunk.ix;
+  CPlayEngine& engine = m_playback.Engine();
+  // A chunk asked for before a stock or day choice, or an IX 1 before a
+  // clearing seek's own IX 0, belongs to stores that are gone.
+  if (engine.PrepareChunk(ix, source == ChunkSource::kDownload) == CPlayEngine::ChunkAction::kDrop) return;
   StoreChunk(std::move(chunk));
-  OnChunkStored(lines, ix, source, m_surface.IsLoadPanelShown());
-  m_bLoaded.store(1);
+  // Follow-up timer, the start-of-day seek or the clock; then playable.
+  engine.ChunkStored(ix, lines, m_surface.IsLoadPanelShown());
   m_surface.EnablePlayer(true);
   m_surface.ShowLoadPanel(false);
 }

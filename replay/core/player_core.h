@@ -14,14 +14,19 @@
 //                     Packet payload: the replies
 //   ReplayDownload's progress and result messages
 //
+//   UM_PLAY_SEEK      wParam the target HHMMSS: the seek (playback)
+// Timers 2215 (the follow-up chunk) and 2216 (the seek gate) run on the
+// core's handle.
+//
 // Threads and locks. Everything here runs on the UI thread but the playback
-// tick, which reads the stores, both indices, m_bLoaded, m_quote, m_pMaster
-// and the play values and feeds m_book. m_cs guards the stores, the indices,
-// m_quote, m_pMaster and the clock: the UI thread holds it while it clears or
-// appends to the stores, resets the indices or sets the clock, and the tick
-// holds it for one tick. A chunk is parsed outside m_cs and moved in under
-// it. Lock order: m_cs, then m_book's lock. Nobody waits for the UI thread
-// while holding either.
+// tick (PlayerPlayback, on its own thread), which reads the stores, both
+// indices, m_bLoaded, m_quote and the play values and feeds m_book. m_cs (of
+// PlayState, shared with the engine) guards the stores, the indices, m_quote,
+// m_pMaster and the clock: the UI thread holds it while it clears or appends
+// to the stores, resets the indices or sets the clock, and the tick holds it
+// for one tick. A chunk is parsed outside m_cs and moved in under it. Lock
+// order: m_cs, then m_book's lock. Nobody waits for the UI thread while
+// holding either.
 
 #include <atomic>
 #include <chrono>
@@ -37,7 +42,8 @@
 #include "platform/core/loop_registration.h"
 #include "platform/core/repaint_request.h"
 #include "replay/core/hogaplay.h"
-#include "replay/core/play_values.h"
+#include "replay/core/play_state.h"
+#include "replay/core/player_playback.h"
 #include "replay/core/player_surface.h"
 #include "replay/core/replay_book.h"
 #include "replay/core/replay_download.h"
@@ -55,7 +61,7 @@ struct ReplayChunk;
 // load panel, or a later one over the session.
 enum class ChunkSource { kDownload, kSession };
 
-class PlayerCore : public IMessageTarget {
+class PlayerCore : public IMessageTarget, public PlayState {
  public:
   static constexpr std::int32_t kUpperChartId = 3;
   static constexpr std::int32_t kLowerChartId = 4;
@@ -76,9 +82,15 @@ class PlayerCore : public IMessageTarget {
   WindowHandle Attach();
   WindowHandle Handle() const { return m_registration.Handle(); }
   LoopRegistration& Registration() { return m_registration; }
-  // The frame closes: the download is cancelled, its thread joined and its
-  // result dropped; no message reaches the core any more.
+  // The frame closes: the playback tick stops (its thread joined), the
+  // download is cancelled, its thread joined and its result dropped; no
+  // message reaches the core any more.
   void Close();
+  // The playback tick, at the end of the player's creation (tests give
+  // their own period and clock).
+  void StartPlayback(std::chrono::nanoseconds period = std::chrono::milliseconds(CPlayTimer::kDelayMs),
+                     ITickClock* clock = nullptr);
+  PlayerPlayback& Playback() { return m_playback; }
 
   void OnMessage(WindowMessage& message) override;
   void OnTimer(std::uint32_t timerId) override;
@@ -115,34 +127,22 @@ class PlayerCore : public IMessageTarget {
   void StoreChunk(ReplayChunk&& chunk);
 
   // ---- The player's data (names as the player's own) ----
+  // From PlayState: m_cs, m_bLoaded, m_bSeekGate, m_nBookIndex,
+  // m_nTickIndex and m_play (the control bar's clock, speed and playing flag).
   std::u16string m_strCode = u"000000";  // UI thread
   std::u16string m_strMarket = u"1";     // UI thread
-  mutable CCriticalSection m_cs;
   Packet m_pMaster;  // the current stock's master entry; a code 0 packet at first; under m_cs
   CPKT m_quote;      // the quote header's tick; under m_cs
-  std::atomic<std::int32_t> m_bLoaded{1};    // 1 while the stores may be played
-  std::atomic<std::int32_t> m_bSeekGate{1};  // 1 while a seek is accepted
-  std::int32_t m_nBookIndex = 0;  // the next record to play; under m_cs
-  std::int32_t m_nTickIndex = 0;  // the next tick to play; under m_cs
   std::deque<HOGAPLAY> m_records;  // the loaded span of the day, in arrival order; under m_cs
   std::deque<CPKT> m_ticks;        // under m_cs
   std::deque<YUL> m_summary;       // the day's minutes; changed under m_cs, on the UI thread
-  PlayValues m_play;               // the control bar's clock, speed and playing flag
   ReplayBook m_book;
-
- protected:
-  // After a chunk has been stored and before m_bLoaded is set: playback's
-  // follow-up chunk and first seek go here. `lines`: the chunk's non-empty
-  // HOGA lines.
-  virtual void OnChunkStored(std::int32_t /*lines*/, std::int32_t /*ix*/, ChunkSource /*source*/,
-                             bool /*loadPanelShown*/) {}
 
  private:
   bool Send(const Packet& request);
   // Step 1 of a choice: nothing plays, the book and its ticks are empty, the
   // stores and indices cleared; a download under way is cancelled.
   void ResetLoad();
-  void ClearStoresLocked();
   void StartDownload(const Packet& request);
   void OnDownloadProgress(const WindowMessage& message);
   void OnDownloadResult(WindowMessage& message);
@@ -155,6 +155,7 @@ class PlayerCore : public IMessageTarget {
   LoopRegistration m_registration;
   std::atomic<WindowHandle> m_hSelf{kNoWindow};  // the handle, for the playback tick's requests
   RepaintRequest m_headerRepaint;
+  PlayerPlayback m_playback;  // its tick thread is stopped before the stores go
   ReplayDownload m_download;  // last: its threads are joined before the rest goes
 };
 

@@ -14,6 +14,8 @@ one line a minute up to the minute before the peer's clock, so the first
 book push adds a minute), chart requests (3011) with encoded candles, replay
 summary requests (3001 TYPE "TOT") with the day's minutes of replay_day.py
 (and, for a day other than the business date, the stock's master as 3018),
+replay chunk requests (3001 TYPE "HOGA") with the day's records and trades
+(replay_chunks.py),
 and streams real-time pushes (2002; kind "ymd" sends 3024 heat updates, DATA
 lines code|YUL_YMD; kind "noise" sends what reaches the order book but
 changes nothing: "JHO", "UHO" and "YK", "hoga" in other letter cases, other
@@ -63,6 +65,7 @@ import time
 import zlib
 
 import market as market_mod
+import replay_chunks
 import replay_day
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
@@ -303,6 +306,8 @@ class Session:
             self.answer_chart(text)
         elif code == 3001 and value(text, "TYPE") == "TOT":
             self.answer_replay_summary(text)
+        elif code == 3001 and value(text, "TYPE") == "HOGA":
+            self.send(wire(self.server.chunks.answer(text)))
 
     # --- answers ---
 
@@ -537,6 +542,7 @@ class DataServer:
         self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0),
                                         getattr(opts, "odd_names", False))
         self.clock = Clock(opts.clock, opts.clock_rate)
+        self.chunks = replay_chunks.ReplayChunks(self.market)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", port))

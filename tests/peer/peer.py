@@ -38,7 +38,8 @@ JSON (per connection: the opening packet, the requests, the mode, the push
 count and the price pushes' trades). The replay data page
 "kj2_hoga_data.aspx" (replay_page.py) is routed here too, with the data
 server's market, so its chunks and the data server's replay answers share
-one day.
+one day. The data server's later chunks of that day (replay_chunks.py) have
+their log and their hold and release controls under "/_data/chunks/".
 """
 
 import argparse
@@ -51,6 +52,7 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import data_server  # noqa: E402
+import replay_chunks  # noqa: E402
 import replay_page  # noqa: E402
 from web_site import Reply, Site, serve  # noqa: E402
 
@@ -147,6 +149,7 @@ def main(argv=None):
     site.route("/_data/log", lambda r: Reply(200, json.dumps(data.log(), ensure_ascii=False),
                                              {"Content-Type": "application/json; charset=utf-8"}))
     replay_page.register(site, data.market)
+    replay_chunks.register(site, data.chunks)
     scenario = {}
     if args.updates:
         with open(args.updates, encoding="utf-8") as f:

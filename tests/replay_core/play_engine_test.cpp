@@ -19,7 +19,7 @@ struct FakeStores : IPlayStores {
   std::int64_t RecordTime(std::size_t i) const override { return records.at(i); }
   std::size_t TickCount() const override { return ticks.size(); }
   std::int64_t TickTime(std::size_t i) const override { return ticks.at(i); }
-  void Clear() override {
+  void ClearStores() override {
     records.clear();
     ticks.clear();
   }
@@ -34,7 +34,7 @@ struct FakeBook : IPlayBook {
   void FeedTick(std::size_t i) override { ++feeds, got.push_back("T" + std::to_string(i)); }
   void SetQuote(std::size_t i) override { got.push_back("Q" + std::to_string(i)); }
   void RedrawQuote() override { got.push_back("D"); }
-  void Clear() override { got.push_back("C"); }
+  void ClearBook() override { got.push_back("C"); }
 };
 
 struct FakeHost : IPlayHost {
@@ -56,7 +56,8 @@ struct Engine : ::testing::Test {
   FakeStores stores;
   FakeBook book;
   FakeHost host;
-  CPlayEngine engine{stores, book, host};
+  PlayState state;
+  CPlayEngine engine{state, stores, book, host};
 
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) engine.OnPlayTick();
@@ -89,7 +90,8 @@ TEST_F(Engine, ClockAdvancesBySpeedAndFeedsAtMostOneOfEachPerTick) {
     FakeStores s;
     FakeBook b;
     FakeHost h;
-    CPlayEngine e(s, b, h);
+    PlayState st;
+    CPlayEngine e(st, s, b, h);
     s.records.assign(50, 0);
     s.ticks.assign(50, 0);
     e.SetSpeed(c.speed);
@@ -154,7 +156,8 @@ TEST_F(Engine, SeekInsideOrOutside) {
     FakeStores s;
     FakeBook b;
     FakeHost h;
-    CPlayEngine e(s, b, h);
+    PlayState st;
+    CPlayEngine e(st, s, b, h);
     s.records = {90000, 91000, 93000, 93100, 100000};
     s.ticks = {90000, 93044, 93046};
     ASSERT_TRUE(e.OnSeek(c.target));
@@ -224,7 +227,8 @@ TEST_F(Engine, AfterAChunk) {
     FakeStores s;
     FakeBook b;
     FakeHost h;
-    CPlayEngine e(s, b, h);
+    PlayState st;
+    CPlayEngine e(st, s, b, h);
     s.records = {80500, c.last};
     e.ChunkStored(0, c.lines, c.visible);
     EXPECT_EQ(h.set == std::vector<int>{CPlayEngine::kFollowUpTimer}, c.followUp);
@@ -301,7 +305,8 @@ TEST(PlayEngineThreads, TickThreadAgainstTheUiSide) {
   FakeStores stores;
   FakeBook book;
   FakeHost host;
-  CPlayEngine engine(stores, book, host);
+  PlayState state;
+  CPlayEngine engine(state, stores, book, host);
   TickThread ticker;
   ticker.Start(std::chrono::milliseconds(1), [&] { engine.OnPlayTick(); });
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -332,7 +337,8 @@ TEST(PlayEngineThreads, CreatedAndDestroyedWhileTicking) {
     stores.records.assign(5, 90000);
     FakeBook book;
     FakeHost host;
-    CPlayEngine engine(stores, book, host);
+    PlayState state;
+    CPlayEngine engine(state, stores, book, host);
     TickThread ticker;  // declared after the engine: stopped and joined first
     ticker.Start(std::chrono::microseconds(50), [&] { engine.OnPlayTick(); });
   }

@@ -113,15 +113,39 @@ class HeldHttp final : public IHttpClient {
   std::size_t released_ = 0;
 };
 
-std::u16string ChunkText(int records) {
+std::u16string ChunkText(int records, int ix = 0) {
   std::u16string data;
   for (int i = 0; i < records; ++i) {
     data += u"0^" + IntToText(80000 + i * 5) + u"^0^c^10050^0^10000^0^080000|10050|5|0\r\n";
   }
   test::QuoteFields q;
   q.time = 90000;
-  return u"<PKT><GBN>3001</GBN><TYPE>HOGA</TYPE><IX>0</IX><ZIP>NO</ZIP><DATA>" + data + u"</DATA><CDATA>" +
+  return u"<PKT><GBN>3001</GBN><TYPE>HOGA</TYPE><IX>" + IntToText(ix) + u"</IX><ZIP>NO</ZIP><DATA>" + data +
+         u"</DATA><CDATA>" +
          q.Line(u'^') + u"\r\n" + q.Line(u'^') + u"</CDATA></PKT>";
+}
+
+// A chunk with records and ticks at the given HHMMSS times.
+std::u16string Chunk(const std::vector<int>& records, const std::vector<int>& ticks, int ix) {
+  std::u16string data, cdata;
+  for (int t : records) data += u"0^" + IntToText(t) + u"^0^c^10050^0^10000^0^" + IntToText(t) + u"|10050|5|0\r\n";
+  for (int t : ticks) {
+    test::QuoteFields q;
+    q.time = t;
+    q.price = 10000 + t % 100;
+    cdata += q.Line(u'^') + u"\r\n";
+  }
+  return u"<PKT><GBN>3001</GBN><TYPE>HOGA</TYPE><IX>" + IntToText(ix) + u"</IX><ZIP>NO</ZIP><DATA>" + data +
+         u"</DATA><CDATA>" + cdata + u"</CDATA></PKT>";
+}
+
+std::vector<int> Every(int from, int count, int step) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) {
+    const int secs = from / 10000 * 3600 + from / 100 % 100 * 60 + from % 100 + i * step;
+    out.push_back(secs / 3600 * 10000 + secs / 60 % 60 * 100 + secs % 60);
+  }
+  return out;
 }
 
 class PlayerCoreTest : public ::testing::Test {
@@ -161,6 +185,18 @@ class PlayerCoreTest : public ::testing::Test {
                           .With(std::make_unique<Packet>(text));
     core_->OnMessage(m);
   }
+  void Seek(std::intptr_t hhmmss) {
+    WindowMessage m(UM_PLAY_SEEK, static_cast<std::uintptr_t>(hhmmss));
+    core_->OnMessage(m);
+  }
+  // The day's first chunk as the download hands it over (the panel shown),
+  // and the player's own seek it posts.
+  void Download(const std::u16string& chunk) {
+    surface_.panelShown = true;
+    core_->OnChunkReply(Packet(chunk), ChunkSource::kDownload);
+    loop_.RunUntil([] { return false; }, 20ms);
+  }
+  CPlayEngine& Engine() { return core_->Playback().Engine(); }
   void Select(const Packet* master) {
     WindowMessage m(UM_SELECT_STOCK);
     if (master != nullptr) m.Attach(std::make_unique<Packet>(*master));
@@ -404,11 +440,12 @@ TEST_F(PlayerCoreTest, ANewStockDuringADownloadDropsItsResult) {
 TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   Connect();
   Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
   Deliver(gbn::kReplayData, ChunkText(3));
   EXPECT_EQ(Records(), 3u);
   EXPECT_EQ(core_->m_bLoaded.load(), 1);
-  Deliver(gbn::kReplayData, ChunkText(2));
-  EXPECT_EQ(Records(), 5u);  // appended
+  Deliver(gbn::kReplayData, ChunkText(2, 1));
+  EXPECT_EQ(Records(), 5u);  // a follow-up: appended
   // A TYPE of neither kind changes nothing.
   surface_.log.clear();
   Deliver(gbn::kReplayData, u"<PKT><GBN>3001</GBN><TYPE>XYZ</TYPE><DATA>0^80000</DATA></PKT>");
@@ -434,6 +471,187 @@ TEST_F(PlayerCoreTest, TheHeaderRepaintIsCoalescedAndAnsweredOnTheLoop) {
   EXPECT_EQ(std::count(surface_.log.begin(), surface_.log.end(), "header"), 1);
   core_->RequestHeaderRepaint();
   ASSERT_TRUE(loop_.RunUntil([&] { return std::count(surface_.log.begin(), surface_.log.end(), "header") == 2; }, kLimit));
+}
+
+// ---- Playback over the player's own stores, book, loop and socket ----
+
+TEST_F(PlayerCoreTest, TheFirstChunkSeeksToTheStartOfTheDayAndTheTickFeedsBookAndHeader) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  for (int i = 0; i < 3; ++i) Sent();
+  // 08:00:00 to 09:30:00: the player seeks itself to 08:50:00, inside.
+  Download(Chunk(Every(80000, 1081, 5), Every(84000, 200, 10), 0));
+  ASSERT_EQ(Records(), 1081u);
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_nBookIndex, 600);      // 08:50:00
+    EXPECT_EQ(core_->m_nTickIndex, 60);       // the first tick at or after it
+    EXPECT_EQ(core_->m_quote.time, 85000);    // m_quote := that tick
+    EXPECT_EQ(core_->m_play.m_nClock.load(), 31800000);
+  }
+  EXPECT_EQ(core_->m_bLoaded.load(), 1);
+  EXPECT_EQ(core_->m_book.CopyLevels().time.Kept(), u"085000");
+  EXPECT_EQ(core_->m_book.QueuedTicks(), 10u);  // ten ticks lead in
+
+  // One tick at 1x: nothing new is due before 08:50:00.010 but the found
+  // record again; the header asks for its repaint once.
+  surface_.log.clear();
+  core_->m_play.m_nSpeed.store(128);
+  Engine().OnPlayTick();
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_nBookIndex, 601);
+    EXPECT_EQ(core_->m_nTickIndex, 61);
+    EXPECT_EQ(core_->m_quote.time, 85000);
+    EXPECT_EQ(core_->m_play.m_nClock.load(), 31800000 + 1280);
+  }
+  ASSERT_TRUE(WaitFor("header"));
+  // The follow-up asks from the last record's time, IX 1, a second later.
+  loop_.RunUntil([] { return false; }, 1200ms);
+  const std::u16string followUp = Sent();
+  EXPECT_EQ(followUp, u"<PKT><GBN>3001</GBN><SHCODE>496677</SHCODE><MARKET>1</MARKET><YMD>20240104</YMD>"
+                      u"<HTIME>093000</HTIME><TYPE>HOGA</TYPE><IX>1</IX><ZIP>NO</ZIP></PKT>");
+}
+
+TEST_F(PlayerCoreTest, ASeekOutsideTheSpanAsksFromItsMinuteAndItsReplySetsTheClock) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  for (int i = 0; i < 3; ++i) Sent();
+  Download(Chunk(Every(80000, 100, 5), {}, 0));  // ends 08:08:15: own seek 08:10:00, outside
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3001</GBN><SHCODE>496677</SHCODE><MARKET>1</MARKET><YMD>20240104</YMD>"
+                    u"<HTIME>081000</HTIME><TYPE>HOGA</TYPE><IX>0</IX><ZIP>NO</ZIP></PKT>");
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  // Its IX 0 replaces the stores and the clock is its own first record's.
+  Deliver(gbn::kReplayData, Chunk(Every(81005, 20, 5), {}, 0));
+  EXPECT_EQ(Records(), 20u);
+  EXPECT_EQ(core_->m_play.m_nClock.load(), HhmmssToMs(81005));
+  EXPECT_EQ(core_->m_bLoaded.load(), 1);
+
+  // The control bar's seek within the gate's second is dropped; after it,
+  // a time from the wire that is negative or too long indexes nothing
+  // beyond the stores.
+  Seek(93045);
+  EXPECT_EQ(Records(), 20u);
+  ASSERT_TRUE(loop_.RunUntil([&] { return core_->m_bSeekGate.load() == 1; }, kLimit));
+  Seek(93045);
+  EXPECT_EQ(Sent(), u"<PKT><GBN>3001</GBN><SHCODE>496677</SHCODE><MARKET>1</MARKET><YMD>20240104</YMD>"
+                    u"<HTIME>093000</HTIME><TYPE>HOGA</TYPE><IX>0</IX><ZIP>NO</ZIP></PKT>");
+  EXPECT_EQ(core_->m_play.m_nClock.load(), HhmmssToMs(93045));
+  for (std::intptr_t wild : {std::intptr_t{-5}, std::intptr_t{9999999999LL}}) {
+    ASSERT_TRUE(loop_.RunUntil([&] { return core_->m_bSeekGate.load() == 1; }, kLimit));
+    Seek(wild);
+    Sent();
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_EQ(core_->m_records.size(), 0u);
+    EXPECT_EQ(core_->m_nBookIndex, 0);
+    EXPECT_LE(core_->m_play.m_nClock.load(), CPlayEngine::kDayEndMs);
+  }
+}
+
+TEST_F(PlayerCoreTest, StaleChunksAndAStaleOwnSeekAreDropped) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  for (int i = 0; i < 3; ++i) Sent();
+  Download(Chunk(Every(80000, 1081, 5), {}, 0));
+  ASSERT_EQ(Records(), 1081u);
+
+  // A day change: a follow-up still in flight is not the new day's.
+  surface_.ymd = u"20240103";
+  Select(nullptr);
+  Sent();  // the summary request
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 50, 5), {}, 1));
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 50, 5), {}, 0));
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  // A summary of another stock does not end the wait; this one's does.
+  std::u16string other = SummaryReply(u"20240103");
+  other.replace(other.find(code_), code_.size(), u"000660");
+  Deliver(gbn::kReplayData, other);
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 50, 5), {}, 1));
+  EXPECT_EQ(Records(), 0u);
+  Deliver(gbn::kReplayData, SummaryReply(u"20240103"));
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 50, 5), {}, 1));
+  EXPECT_EQ(Records(), 50u);
+
+  // The player's own seek posted for a load since left goes nowhere.
+  surface_.panelShown = true;
+  core_->OnChunkReply(Packet(Chunk(Every(80000, 1081, 5), {}, 0)), ChunkSource::kDownload);
+  Select(nullptr);  // before the posted seek is handled
+  Sent();
+  loop_.RunUntil([] { return false; }, 30ms);
+  socket_->SendPacket(Packet(7));
+  EXPECT_EQ(Sent(), u"<PKT><GBN>7</GBN></PKT>");  // and nothing was asked
+}
+
+TEST_F(PlayerCoreTest, WithoutASocketTheSeekClearsAndNothingPlays) {
+  core_->OnChunkReply(Packet(Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0)), ChunkSource::kSession);
+  ASSERT_EQ(Records(), 20u);
+  Seek(100000);
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(Ticks(), 0u);
+  EXPECT_EQ(core_->m_bLoaded.load(), 0);
+  const std::int32_t clock = core_->m_play.m_nClock.load();
+  Engine().OnPlayTick();
+  EXPECT_EQ(core_->m_play.m_nClock.load(), clock);
+}
+
+// The real tick thread at 1 ms against the UI side changing everything the
+// tick reads: stores appended and cleared, seeks, speed, playing and the
+// master; the UI side also copies what the paints read.
+TEST_F(PlayerCoreTest, TheTickThreadAgainstTheUiSide) {
+  core_->StartPlayback(1ms);
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  std::u16string master = master_.GetText();
+  master.replace(master.find(u"<GBN>3002"), 9, u"<GBN>3018");
+  core_->m_strCode = code_;
+  HogaPaintState paint;
+  for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+    core_->OnChunkReply(Packet(Chunk(Every(90000 + round % 50 * 100, 12, 1), Every(90000 + round % 50 * 100, 12, 1),
+                                     round % 4 == 0 ? 0 : 1)),
+                        ChunkSource::kSession);
+    core_->m_play.m_nSpeed.store(1 << (round % 8));
+    core_->m_play.m_bPlaying.store(round % 7 != 0);
+    if (round % 5 == 0) {
+      core_->m_bSeekGate.store(1);
+      Seek(90000 + round % 40 * 100);
+    }
+    if (round % 9 == 0) Deliver(gbn::kReplayMaster, master);
+    if (round % 13 == 0) Select(nullptr);
+    if (round % 13 == 1) Deliver(gbn::kReplayData, SummaryReply());
+    core_->m_book.CopyTo(paint);
+    (void)core_->CopyHeaderQuote();
+    loop_.RunOnce(0ms);
+    {
+      CCritSecLock lock(core_->m_cs);
+      ASSERT_LE(core_->m_nBookIndex, static_cast<std::int32_t>(core_->m_records.size()));
+      ASSERT_LE(core_->m_nTickIndex, static_cast<std::int32_t>(core_->m_ticks.size()));
+    }
+  }
+  core_->Close();
+  EXPECT_FALSE(core_->Playback().Running());
+}
+
+TEST(PlayerCoreLifetime, CreatedAndDestroyedAThousandTimesWhileTicking) {
+  test::ScratchFolder dir;
+  CDataManager dm(dir.path());
+  HeadlessLoop loop;
+  test::IdentityDecoder decoder;
+  HeldHttp http;
+  SurfaceRecorder surface;
+  const Packet chunk(Chunk(Every(90000, 30, 1), Every(90000, 30, 1), 0));
+  for (int i = 0; i < 1000; ++i) {
+    PlayerCore core(loop, dm, decoder, http, "http://127.0.0.1:1/web", surface);
+    core.Attach();
+    core.m_play.m_nSpeed.store(128);
+    core.OnChunkReply(chunk, ChunkSource::kSession);
+    core.StartPlayback(std::chrono::microseconds(20));
+    if (i % 100 == 0) loop.RunOnce(0ms);
+  }
+  loop.RunOnce(0ms);  // wake-ups of the players that went are dropped
 }
 
 }  // namespace
