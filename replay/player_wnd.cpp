@@ -93,6 +93,7 @@ void CPlayerWnd::Close() {
   m_wndCodeBox.Detach();
   m_wndNameBox.Detach();
   m_wndLoad.Detach();
+  m_wndCtrl.Detach();  // its timers read the core's play values
 }
 
 // ---- Messages ----
