@@ -1,6 +1,7 @@
 #include "market/stk_item.h"
 
 #include <wx/dcmemory.h>
+#include <wx/uiaction.h>
 
 #include "market/model/tile_chart_plan.h"
 #include "platform/ui/fonts.h"
@@ -32,6 +33,9 @@ ResultSpec Spec(std::u16string code = u"005930") {
 class TileUiTest : public TileFixture {
  protected:
   CSTKItem* MakeTile(const wxPoint& at, CKJData* record) {
+    // The pointer that an earlier test left over the frame would hover a
+    // tile and change what it paints.
+    wxUIActionSimulator().MouseMove(1500, 950);
     auto* tile = new CSTKItem;
     tile->Create(frame, wxID_ANY, wxRect(at, wxSize(160, 185)), *loop, *dm, *reader);
     tile->SetStock(record);
