@@ -30,13 +30,6 @@ void Place(wxWindow& child, const wxRect& r) {
   child.SetSize(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
 }
 
-wxFont HeaderFont(int pixels) {
-  wxFont f = FontNormal();
-  f.SetPixelSize(wxSize(0, pixels));
-  f.SetWeight(wxFONTWEIGHT_BOLD);
-  return f;
-}
-
 }  // namespace
 
 bool CPlayerWnd::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& dataManager,
@@ -70,8 +63,9 @@ bool CPlayerWnd::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager
   m_wndCodeBox.BindLists(true, true);
   m_wndNameBox.BindLists(true, false);
   m_bmpHeader = LoadResourceBitmap(res::IDB_TOP_BAR_BACKGROUND);
-  m_fontLarge = HeaderFont(18);
-  m_fontSmall = HeaderFont(12);
+  // As the top bar's quote strip: bold, by cell height.
+  m_fontLarge = MakeFontByCellHeight(FontNormal(), 18, true);
+  m_fontSmall = MakeFontByCellHeight(FontNormal(), 12, true);
   if (!m_wndLoad.Create(this, loop)) return false;
 
   Bind(wxEVT_PAINT, &CPlayerWnd::OnPaint, this);

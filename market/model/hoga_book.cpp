@@ -1,11 +1,11 @@
 #include "market/model/hoga_book.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "market/model/field_cursor.h"
 #include "market/model/hoga_paint_state.h"
+#include "market/model/saturate.h"
 #include "platform/core/text_number.h"
 #include "platform/core/text_slice.h"
 #include "session/cpkt.h"
@@ -17,19 +17,6 @@ namespace {
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// Sums and differences of hostile quantities leave 32 bits: they are worked
-// in 64 and held at the limits.
-std::int32_t Saturate(std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max)); }
-
-// "%06d" of a time, as the snapshot's book time before its line is read.
-HogaTime SixDigitTime(std::int32_t time) {
-  char buf[16];
-  const int n = std::snprintf(buf, sizeof buf, "%06d", time);
-  char16_t wide[16];
-  for (int i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(buf[i]);
-  return HogaTime(std::u16string_view(wide, static_cast<std::size_t>(n)));
-}
 
 // The line's time with one "0" put in front of a text shorter than 6
 // characters (93005 -> 093005, 5 -> 05).
@@ -47,7 +34,7 @@ HogaChanges HogaBook::ApplySnapshot(const Packet& snapshot, CPKT& quote) {
   m_maxQty = 0;
   m_bidCount = 0;
   m_askCount = 0;
-  m_time = SixDigitTime(quote.time);
+  m_time = HogaTime::FromNumber(quote.time);
   ParseHogaData(snapshot.ViewValue(tag::HPKT), quote);
   m_bidTotalChange = 0;
   m_askTotalChange = 0;
@@ -138,7 +125,7 @@ void HogaBook::UpdateEntry(HOGA& entry, std::int32_t qty, bool bidSide) {
   std::int32_t& other = bidSide ? entry.askQty : entry.bidQty;
   // While the entry still holds its recorded time it has no live quantity
   // to compare with.
-  entry.change = entry.time.Length() > 6 ? 0 : Saturate(std::int64_t{qty} - same);
+  entry.change = entry.time.Length() > 6 ? 0 : SaturateToInt32(std::int64_t{qty} - same);
   entry.time = m_time;
   same = qty;
   other = 0;
@@ -201,11 +188,11 @@ void HogaBook::ParseHogaData(std::u16string_view line, CPKT& quote) {
   // Totals below 1 are not given: the sums stand in.
   const std::int32_t totalAskField = ToInt32(fields.Next());
   const std::int32_t totalBidField = ToInt32(fields.Next());
-  const std::int32_t totalAsk = totalAskField >= 1 ? totalAskField : Saturate(askSum);
-  const std::int32_t totalBid = totalBidField >= 1 ? totalBidField : Saturate(bidSum);
-  m_askTotalChange = Saturate(std::int64_t{totalAsk} - quote.totalAsk);
+  const std::int32_t totalAsk = totalAskField >= 1 ? totalAskField : SaturateToInt32(askSum);
+  const std::int32_t totalBid = totalBidField >= 1 ? totalBidField : SaturateToInt32(bidSum);
+  m_askTotalChange = SaturateToInt32(std::int64_t{totalAsk} - quote.totalAsk);
   quote.totalAsk = totalAsk;
-  m_bidTotalChange = Saturate(std::int64_t{totalBid} - quote.totalBid);
+  m_bidTotalChange = SaturateToInt32(std::int64_t{totalBid} - quote.totalBid);
   quote.totalBid = totalBid;
   // The line's last field has no effect on the book.
 }

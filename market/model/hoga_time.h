@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace yul {
@@ -17,6 +18,14 @@ class HogaTime {
 
   HogaTime() = default;
   explicit HogaTime(std::u16string_view text) { Assign(text); }
+  // "%06d" of a time number, as a book's time before its line is read.
+  static HogaTime FromNumber(std::int32_t time) {
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%06d", time);
+    char16_t wide[16];
+    for (int i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(digits[i]);
+    return HogaTime(std::u16string_view(wide, static_cast<std::size_t>(n)));
+  }
 
   void Assign(std::u16string_view text) {
     length_ = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), UINT32_MAX));

@@ -1,32 +1,17 @@
 #include "replay/core/replay_book.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
 #include "market/model/field_cursor.h"
 #include "market/model/hoga_paint_state.h"
+#include "market/model/saturate.h"
 #include "platform/core/text_number.h"
 #include "session/packet.h"
 #include "session/protocol.h"
 
 namespace yul {
 namespace {
-
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// Sums and differences of hostile quantities leave 32 bits: worked in 64,
-// held at the limits.
-std::int32_t Saturate(std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max)); }
-
-HogaTime SixDigitTime(std::int32_t time) {
-  char buf[16];
-  const int n = std::snprintf(buf, sizeof buf, "%06d", time);
-  char16_t wide[16];
-  for (int i = 0; i < n; ++i) wide[i] = static_cast<char16_t>(buf[i]);
-  return HogaTime(std::u16string_view(wide, static_cast<std::size_t>(n)));
-}
 
 // A level of both sides made empty on its own side only: its time and its
 // other side's quantity stay.
@@ -69,7 +54,7 @@ void ReplayBook::Wake() {
 void ReplayBook::LoadPlayBook(const HOGAPLAY& record) {
   {
     CCritSecLock lock(m_lock);
-    m_time = SixDigitTime(record.time);
+    m_time = HogaTime::FromNumber(record.time);
     m_prevBid = m_bid;
     m_prevAsk = m_ask;
     for (HOGA& level : m_ask) EmptyAsk(level);
@@ -112,7 +97,7 @@ void ReplayBook::LoadPlayBook(const HOGAPLAY& record) {
           level.price = price;
           if (shortTime) {
             const HOGA& prev = m_prevAsk[static_cast<std::size_t>(m_askCount)];
-            if (prev.price == price) level.change = Saturate(std::int64_t{askQty} - prev.askQty);
+            if (prev.price == price) level.change = SaturateToInt32(std::int64_t{askQty} - prev.askQty);
             askSum += askQty;
             m_maxQty = std::max(m_maxQty, askQty);
           }
@@ -127,7 +112,7 @@ void ReplayBook::LoadPlayBook(const HOGAPLAY& record) {
           level.price = price;
           if (shortTime) {
             const HOGA& prev = m_prevBid[static_cast<std::size_t>(m_bidCount)];
-            if (prev.price == price) level.change = Saturate(std::int64_t{bidQty} - prev.bidQty);
+            if (prev.price == price) level.change = SaturateToInt32(std::int64_t{bidQty} - prev.bidQty);
             bidSum += bidQty;
             m_maxQty = std::max(m_maxQty, bidQty);
           }
@@ -152,8 +137,8 @@ void ReplayBook::LoadPlayBook(const HOGAPLAY& record) {
       m_quote.totalBid = record.bidTotal;
       m_quote.totalAsk = record.askTotal;
     } else {
-      m_quote.totalBid = Saturate(bidSum);
-      m_quote.totalAsk = Saturate(askSum);
+      m_quote.totalBid = SaturateToInt32(bidSum);
+      m_quote.totalAsk = SaturateToInt32(askSum);
     }
     m_changes.AddFooter();
   }
