@@ -125,6 +125,10 @@ std::optional<ClockShow> ClockTimer(bool playing, std::int64_t clockMs) {
   return ClockShow{ClockText(clockMs), SliderPosition(clockMs)};
 }
 
-std::string SpeedText(int speed) { return "x" + std::to_string(speed); }
+std::string SpeedText(int speed) {
+  char text[16];
+  std::snprintf(text, sizeof text, "x%d", speed);
+  return text;
+}
 
 }  // namespace yul::play_bar
