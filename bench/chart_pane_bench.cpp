@@ -26,6 +26,7 @@
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
+#include "support/identity_decoder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,11 +38,6 @@ class BenchApp : public wxApp {
 
 constexpr int kCandles = 1200;
 constexpr std::int32_t kToday = 20240105;
-
-class PlainDecoder final : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
-};
 
 yul::WindowMessage Reply(std::int32_t chartId, const std::u16string& lines) {
   auto p = std::make_unique<yul::Packet>(yul::gbn::kChartData);
@@ -55,7 +51,7 @@ struct Fixture {
   std::unique_ptr<yul::WxEventLoop> loop;
   std::unique_ptr<yul::test::TempDir> dir;
   std::unique_ptr<yul::CDataManager> dm;
-  PlainDecoder decoder;
+  yul::test::IdentityDecoder decoder;
   wxFrame* frame = nullptr;
   yul::CChartView* pane = nullptr;
   // Notices with alternating prices, all in the newest minute candle's

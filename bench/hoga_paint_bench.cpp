@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/blit_baseline.h"
 #include "market/hoga_painter.h"
 #include "market/model/hoga_book.h"
 #include "market/model/hoga_layout.h"
@@ -57,12 +58,7 @@ Fixture& Get() {
 
 void BM_BlitBaseline(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  wxMemoryDC source(f.picture);
-  for (auto _ : state) {
-    target.Blit(0, 0, 580, 756, &source, 0, 0);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::BlitLoop(state, f.target, f.picture, wxSize(580, 756));
 }
 
 void BM_WholePicture(benchmark::State& state) {

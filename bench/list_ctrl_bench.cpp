@@ -14,6 +14,7 @@
 #include <wx/init.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/blit_baseline.h"
 #include "controls/list_ctrl_ex.h"
 #include "platform/ui/toolkit_setup.h"
 
@@ -63,12 +64,7 @@ Fixture& Get() {
 
 void BM_BlitBaseline(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  wxMemoryDC source(f.picture);
-  for (auto _ : state) {
-    target.Blit(0, 0, f.client.x, f.client.y, &source, 0, 0);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::BlitLoop(state, f.target, f.picture, f.client);
 }
 
 void BM_FullRepaint(benchmark::State& state) {

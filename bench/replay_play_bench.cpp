@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/null_player_surface.h"
 #include "platform/core/headless_loop.h"
 #include "platform/core/text_number.h"
 #include "platform/core/tick_thread.h"
@@ -23,6 +24,7 @@
 #include "session/cpkt.h"
 #include "session/data_manager.h"
 #include "session/payload_decoder.h"
+#include "support/identity_decoder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -190,28 +192,6 @@ BENCHMARK(BM_Replay128xDenseDay)->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---- One tick over a small and a large store ----
 
-class PlainDecoder final : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
-};
-
-class NoSurface final : public yul::IPlayerSurface {
- public:
-  void ShowStock(std::u16string_view, std::u16string_view) override {}
-  void ResetDay() override {}
-  std::u16string GetYmd() const override { return u"20240104"; }
-  void SummaryChanged() override {}
-  void SetMemoText(std::u16string_view) override {}
-  void SetChartCode(std::u16string_view) override {}
-  std::u16string ChartPeriod(std::int32_t) const override { return u"D"; }
-  void SetChartData(std::int32_t, std::u16string_view, std::u16string_view) override {}
-  void ShowLoadPanel(bool) override {}
-  bool IsLoadPanelShown() const override { return false; }
-  void ShowProgress(std::int32_t, std::int32_t) override {}
-  void EnablePlayer(bool) override {}
-  void RepaintHeader() override {}
-};
-
 // The player's own tick (its stores, book state, quote and header request)
 // with `count` records and trades stored; each tick feeds one of each.
 void BM_PlayerTick(benchmark::State& state) {
@@ -219,9 +199,9 @@ void BM_PlayerTick(benchmark::State& state) {
   yul::test::TempDir dir;
   yul::HeadlessLoop loop;
   yul::CDataManager dm{dir.path()};
-  PlainDecoder decoder;
+  yul::test::IdentityDecoder decoder;
   yul::CurlHttpClient http;
-  NoSurface surface;
+  yul::bench::NullPlayerSurface surface;
   yul::PlayerCore core{loop, dm, decoder, http, "http://127.0.0.1/", surface};
   core.Attach();
   {

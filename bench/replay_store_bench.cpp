@@ -6,40 +6,20 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/null_player_surface.h"
 #include "platform/core/headless_loop.h"
 #include "platform/core/text_number.h"
 #include "replay/core/player_core.h"
 #include "replay/core/replay_chunk.h"
 #include "session/data_manager.h"
 #include "session/payload_decoder.h"
+#include "support/identity_decoder.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr int kRecords = 5000;
 constexpr int kTicks = 2500;
-
-class PlainDecoder final : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
-};
-
-class NoSurface final : public yul::IPlayerSurface {
- public:
-  void ShowStock(std::u16string_view, std::u16string_view) override {}
-  void ResetDay() override {}
-  std::u16string GetYmd() const override { return u"20240104"; }
-  void SummaryChanged() override {}
-  void SetMemoText(std::u16string_view) override {}
-  void SetChartCode(std::u16string_view) override {}
-  std::u16string ChartPeriod(std::int32_t) const override { return u"D"; }
-  void SetChartData(std::int32_t, std::u16string_view, std::u16string_view) override {}
-  void ShowLoadPanel(bool) override {}
-  bool IsLoadPanelShown() const override { return false; }
-  void ShowProgress(std::int32_t, std::int32_t) override {}
-  void EnablePlayer(bool) override {}
-  void RepaintHeader() override {}
-};
 
 // A chunk as the replay data page sends it: records every 5 seconds from
 // 08:00:00 with 20 asks and 20 bids each, trades every 3 seconds.
@@ -71,9 +51,9 @@ struct Player {
   yul::test::TempDir dir;
   yul::HeadlessLoop loop;
   yul::CDataManager dm{dir.path()};
-  PlainDecoder decoder;
+  yul::test::IdentityDecoder decoder;
   yul::CurlHttpClient http;
-  NoSurface surface;
+  yul::bench::NullPlayerSurface surface;
   yul::PlayerCore core{loop, dm, decoder, http, "http://127.0.0.1/", surface};
   yul::Packet chunk = MakeChunk();
 

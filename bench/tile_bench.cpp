@@ -22,6 +22,7 @@
 #include <wx/uiaction.h>
 
 #include "bench/bench_ratio.h"
+#include "bench/blit_baseline.h"
 #include "market/model/dispatch_record_reader.h"
 #include "market/stk_item.h"
 #include "market_model/tile_records.h"
@@ -144,12 +145,7 @@ void BM_IdleBound(benchmark::State& state) {
 
 void BM_BlitBaseline(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  wxMemoryDC source(f.picture);
-  for (auto _ : state) {
-    target.Blit(0, 0, 160, 185, &source, 0, 0);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::BlitLoop(state, f.target, f.picture, wxSize(160, 185));
 }
 
 void BM_TilePaint(benchmark::State& state) {

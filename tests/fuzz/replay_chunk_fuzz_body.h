@@ -23,13 +23,9 @@
 #include "session/packet.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
+#include "support/identity_decoder.h"
 
 namespace yul {
-
-class FuzzIdentityDecoder final : public IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
-};
 
 inline void CheckReplayBook(const ReplayBook& book, bool loaded) {
   const ReplayBook::Levels l = book.CopyLevels();
@@ -43,7 +39,7 @@ inline void CheckReplayBook(const ReplayBook& book, bool loaded) {
 }
 
 inline void FuzzReplayChunkPacket(const Packet& reply) {
-  const FuzzIdentityDecoder decoder;
+  const test::IdentityDecoder decoder;
   const ReplayChunk chunk = ReadReplayChunk(reply, decoder);
   if (chunk.lines < 0 || static_cast<std::size_t>(chunk.lines) != chunk.records.size()) std::abort();
   std::vector<YUL> summary;

@@ -10,6 +10,7 @@
 
 #include "session/packet.h"
 #include "session/payload_decoder.h"
+#include "support/identity_decoder.h"
 
 namespace yul::test {
 
@@ -21,10 +22,5 @@ inline Packet FixtureMaster() {
   bytes.push_back('\0');
   return Packet(bytes.data(), bytes.size());
 }
-
-class IdentityDecoder final : public IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view encoded) const override { return std::u16string(encoded); }
-};
 
 }  // namespace yul::test
