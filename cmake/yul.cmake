@@ -3,6 +3,12 @@
 add_library(yul_warnings INTERFACE)
 target_compile_options(yul_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror
   -Wno-missing-field-initializers)
+# GCC 12 at -O2 and above reports overlapping copies inside libstdc++'s own
+# string code (std::string insert and concatenation); the warning is false
+# there and stopped the Release build, so it is not an error of ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(yul_warnings INTERFACE -Wno-restrict)
+endif()
 
 # Every target of ours, library, program or test, is built with the sanitizer
 # of the build; a mixed build makes ASan report false container overflows.
