@@ -13,6 +13,8 @@ show_build_progress() {
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]] || continue
+    # Step 0 is the build tool's own check of the source folders.
+    [ "${BASH_REMATCH[1]}" = 0 ] && continue
     step=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
     if [ "$tty" = 1 ]; then
       printf '\r\033[K%s' "${line:0:$((width - 1))}"

@@ -32,6 +32,7 @@ if [ "$1" != --build ]; then
   exit 0
 fi
 build=$2
+echo "[0/2] Re-checking globbed directories..."
 if [ -x "$build/bin/YUL" ]; then echo "ninja: no work to do."; exit 0; fi
 echo "[1/3] Building CXX object shell/CMakeFiles/yul_shell.dir/yul_app.cpp.o"
 if [ "${FAKE_BUILD:-}" = fail ]; then
@@ -104,6 +105,7 @@ class ScriptsRun(unittest.TestCase):
         self.assertTrue(early, "no progress line before the build ended:\n" + out)
         self.assertIn("scripts/run: building, step 3 of 3", out)
         self.assertLess(out.index("first run builds"), out.index("building, step 1 of 3"))
+        self.assertNotIn("step 0 of", out)
         # Every line of the build tool is in the log, none on the screen.
         with open(os.path.join(self.root, "build", "release", "run-build.log")) as f:
             log = f.read()
