@@ -29,7 +29,7 @@ namespace {
 
 // The status line sits in the picture's free band just above the bar: at
 // most the height of the picture's own lettering, at least a size that still
-// reads; its colour is that of the picture's title.
+// reads, in the light tint of that lettering.
 constexpr int kStatusCell = 16;
 constexpr int kSmallestStatusCell = 10;
 constexpr int kStatusGapAboveBar = 6;
