@@ -5,6 +5,7 @@
 #include "platform/core/exchange_time.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/toolkit_setup.h"
 #include "platform/ui/wx_event_loop.h"
 #include "replay/play_frame_factory.h"
 #include "resources/resource_ids.h"
@@ -29,7 +30,10 @@ CYULApp::~CYULApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-void CYULApp::PrepareProcess() { yul::PrepareProcess(*this); }
+void CYULApp::PrepareProcess() {
+  KeepScrollBarsShown();
+  yul::PrepareProcess(*this);
+}
 
 bool CYULApp::InitInstance() {
   m_bExited = false;

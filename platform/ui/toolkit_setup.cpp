@@ -7,9 +7,14 @@
 namespace yul {
 
 bool PrepareToolkit() {
-  // GTK reads this once, when it starts.
-  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+  KeepScrollBarsShown();
   return LoadFontConfig();
+}
+
+void KeepScrollBarsShown() {
+  // GTK asks for this whenever a scrolled window is set up; only "0" turns
+  // the overlay indicators off, so a user's other value gives way.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 1);
 }
 
 }  // namespace yul

@@ -9,4 +9,9 @@ namespace yul {
 // runs, with fontconfig's own choice of faces).
 bool PrepareToolkit();
 
+// GTK 3 otherwise shows a scrolled window's bars only while the pointer is
+// over them or it scrolls; ours show their bars all the time. Before the
+// first window is made.
+void KeepScrollBarsShown();
+
 }  // namespace yul

@@ -1,17 +1,21 @@
-// The program itself, started as a user starts it: YUL and KJCommDEC.so in a
-// folder of their own with a settings file that names the test peer. The
-// keys go to its windows through the X server; the test sees its windows by
-// their titles and its session through the peer.
+// The programs themselves, started as a user starts them: YUL and
+// KJCommDEC.so (or BOQRun) in a folder of their own with a settings file that
+// names the test peer. The keys go to their windows through the X server; the
+// test sees their windows by their titles, their pixels on the screen and
+// YUL's session through the peer.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/uiaction.h>
 
@@ -35,23 +39,34 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
-// How many shown windows of the program carry this title (its class is
-// "Yul"; the toolkit's hidden leader windows have no class of that name, and
-// popups made but never shown carry the program's name too).
-int WindowsTitled(const std::string& title) {
+int InfoValue(const std::string& info, const std::string& key) {
+  const auto at = info.find(key);
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
+}
+
+// Where the shown windows of program `exe` with this title are on the screen
+// (the toolkit's hidden leader windows carry no such class, and popups made
+// but never shown carry the program's name too).
+std::vector<wxRect> ShownWindows(const std::string& title, const std::string& exe) {
   const std::string out = CommandOutput("xwininfo -root -tree 2>/dev/null");
-  int count = 0;
-  const std::string quoted = "\"" + title + "\": (\"YUL\" \"Yul\")";
+  std::vector<wxRect> shown;
+  const std::string quoted = "\"" + title + "\": (\"" + exe + "\" ";
   for (auto at = out.find(quoted); at != std::string::npos; at = out.find(quoted, at + 1)) {
     const std::size_t lineStart = out.rfind('\n', at) + 1;
     const std::string line = out.substr(lineStart, at - lineStart);
     const std::size_t id = line.find("0x");
     if (id == std::string::npos) continue;
     const std::string window = line.substr(id, line.find(' ', id) - id);
-    if (CommandOutput("xwininfo -id " + window + " 2>/dev/null").find("IsViewable") != std::string::npos) ++count;
+    const std::string info = CommandOutput("xwininfo -id " + window + " 2>/dev/null");
+    if (info.find("IsViewable") == std::string::npos) continue;
+    shown.emplace_back(InfoValue(info, "Absolute upper-left X:"), InfoValue(info, "Absolute upper-left Y:"),
+                       InfoValue(info, "Width:"), InfoValue(info, "Height:"));
   }
-  return count;
+  return shown;
 }
+
+// How many shown windows of YUL carry this title.
+int WindowsTitled(const std::string& title) { return static_cast<int>(ShownWindows(title, "YUL").size()); }
 
 int Sessions(const test::PeerProcess& peer) {
   const std::string log = peer.Get("/_data/log");
@@ -66,9 +81,9 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 class Program {
  public:
-  explicit Program(const std::filesystem::path& folder) {
-    const auto exe = folder / "YUL";
-    std::filesystem::copy_file(std::filesystem::path(YUL_BIN_DIR) / "YUL", exe,
+  explicit Program(const std::filesystem::path& folder, const std::string& name = "YUL") {
+    const auto exe = folder / name;
+    std::filesystem::copy_file(std::filesystem::path(YUL_BIN_DIR) / name, exe,
                                std::filesystem::copy_options::overwrite_existing);
     std::string path = exe.string();
     char* argv[] = {path.data(), nullptr};
@@ -131,6 +146,56 @@ TEST(ProgramTest, RefusedSessionShowsOneBoxAndTheProgramEnds) {
   const std::string cfg = test::FileBytes(folder.path() / "kjx.cfg");
   EXPECT_NE(cfg.find(test::Utf16LeBytes("<CFG>1</CFG>")), std::string::npos) << "written at the end";
   EXPECT_EQ(cfg.find(test::Utf16LeBytes("demo")), std::string::npos);
+}
+
+// BOQRun's status line over its bar lies inside the bar's rectangle: no
+// letter left of its left edge, none right of its right edge.
+TEST(ProgramTest, UpdaterSplashStatusLineLiesInsideItsBar) {
+  test::ScratchFolder folder;
+  // A management server that refuses the connection: no list, so the splash
+  // stays with an empty bar and says nothing more.
+  test::PrepareProgramFolder(folder.path(), 1, false);
+  Program program(folder.path(), "BOQRun");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(WaitFor([] { return ShownWindows("BOQRun", "BOQRun").size() == 1; }, 30s)) << "no splash";
+  test::PumpFor(2000ms);  // the run, a second after the splash opens
+  const std::vector<wxRect> splash = ShownWindows("BOQRun", "BOQRun");
+  ASSERT_EQ(splash.size(), 1u) << "a box over the splash";
+  const wxImage shot = test::GrabScreenArea(splash[0]);
+  test::SaveScreenshot("updater_splash", splash[0]);
+  ASSERT_TRUE(shot.IsOk());
+
+  // The bar: its top and bottom edges are the long runs of its frame colour
+  // (the picture's subtitle has that colour too, in short strokes).
+  const wxColour frameColour(141, 169, 196);
+  wxRect bar;
+  for (int y = 0; y < shot.GetHeight(); ++y) {
+    for (int x = 0, run = 0; x < shot.GetWidth(); ++x) {
+      run = test::PixelAt(shot, x, y) == frameColour ? run + 1 : 0;
+      if (run == 100) bar.Union(wxRect(x - 99, y, 100, 1));
+      if (run > 100) bar.Union(wxRect(x, y, 1, 1));
+    }
+  }
+  ASSERT_GE(bar.width, 100) << "no bar";
+  ASSERT_GE(bar.height, 10) << "no bar";
+  ASSERT_GE(bar.y, 30);
+  // The status line: the letters' bright pixels in the band just above the
+  // bar (the picture's own lettering is higher up).
+  int letters = 0;
+  int left = shot.GetWidth();
+  int right = -1;
+  for (int y = bar.y - 30; y < bar.y; ++y) {
+    for (int x = 0; x < shot.GetWidth(); ++x) {
+      const wxColour c = test::PixelAt(shot, x, y);
+      if (c.Red() + c.Green() + c.Blue() < 450) continue;
+      ++letters;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_GT(letters, 150) << "no status line above the bar";
+  EXPECT_GE(left, bar.GetLeft());
+  EXPECT_LE(right, bar.GetRight()) << "the line runs " << right - bar.GetRight() << " px past the bar";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 
 #include "platform/core/http_client.h"
+#include "platform/ui/fonts.h"
 #include "updater/app/boqrun_dlg.h"
 
 namespace yul::updater {
@@ -15,6 +16,8 @@ class CBOQRunApp : public wxApp {
  public:
   bool OnInit() override {
     wxImage::AddHandler(new wxPNGHandler);
+    // "굴림" draws as the main program draws it.
+    LoadFontConfig();
     // The network library stands where the socket support stood.
     if (!CurlHttpClient().ready()) {
       wxMessageBox(wxString::FromUTF8("Windows 소켓을 초기화하지 못했습니다."), "BOQRun", wxOK);

@@ -1,6 +1,8 @@
 #include "updater/app/boqrun_dlg.h"
 
+#include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/icon.h>
 #include <wx/image.h>
@@ -9,6 +11,7 @@
 
 #include "platform/core/http_client.h"
 #include "platform/core/text.h"
+#include "platform/ui/fonts.h"
 #include "updater/app/memory_dc.h"
 #include "updater/launcher.h"
 #include "updater/update_paths.h"
@@ -23,6 +26,14 @@ extern const std::size_t icon_size;
 }  // namespace images
 
 namespace {
+
+// The status line sits in the picture's free band just above the bar: at
+// most the height of the picture's own lettering, at least a size that still
+// reads, in the light tint of that lettering.
+constexpr int kStatusCell = 16;
+constexpr int kSmallestStatusCell = 10;
+constexpr int kStatusGapAboveBar = 6;
+const wxColour kStatusColour(232, 238, 245);
 
 wxImage LoadImage(const unsigned char* data, std::size_t size) {
   wxMemoryInputStream in(data, size);
@@ -42,6 +53,7 @@ CBOQRunDlg::CBOQRunDlg()
   SetClientSize(splash_.IsOk() ? splash_.GetSize() : wxSize(506, 250));
   // 154 x 18 dialog units at (66, 109), in the picture's pixels.
   progress_ = new CProgressBar(this, kProgressId, wxPoint(115, 163), wxSize(270, 27));
+  FitStatusText();
   Centre(wxBOTH);
 
   Bind(wxEVT_INIT_DIALOG, &CBOQRunDlg::OnInitDialog, this);
@@ -49,6 +61,21 @@ CBOQRunDlg::CBOQRunDlg()
   Bind(wxEVT_ERASE_BACKGROUND, &CBOQRunDlg::OnEraseBkgnd, this);
   Bind(wxEVT_PAINT, &CBOQRunDlg::OnPaint, this);
   Bind(wxEVT_CHAR_HOOK, &CBOQRunDlg::OnCharHook, this);
+}
+
+void CBOQRunDlg::FitStatusText() {
+  const wxRect bar = progress_->GetRect();
+  statusRect_ = wxRect(bar.x, bar.y - kStatusGapAboveBar - kStatusCell, bar.width, kStatusCell);
+  statusText_ = wxString::FromUTF8(kStatusText);
+  const wxFont base = MakeFont("굴림", 9);
+  wxBitmap probe(1, 1);
+  wxMemoryDC dc(probe);
+  for (int cell = kStatusCell; cell >= kSmallestStatusCell; --cell) {
+    statusFont_ = MakeFontByCellHeight(base, cell, false);
+    dc.SetFont(statusFont_);
+    if (dc.GetTextExtent(statusText_).x <= statusRect_.width) return;
+  }
+  statusText_ = wxControl::Ellipsize(statusText_, dc, wxELLIPSIZE_END, statusRect_.width);
 }
 
 void CBOQRunDlg::OnInitDialog(wxInitDialogEvent& event) {
@@ -76,6 +103,10 @@ void CBOQRunDlg::OnPaint(wxPaintEvent& /*event*/) {
   const wxRect client(wxPoint(0, 0), GetClientSize());
   CMemoryDC mem(dc, &client);
   if (splash_.IsOk()) mem.DrawBitmap(splash_, 0, 0, false);
+  mem.SetFont(statusFont_);
+  mem.SetTextForeground(kStatusColour);
+  mem.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  mem.DrawLabel(statusText_, statusRect_, wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL);
 }
 
 void CBOQRunDlg::OnCharHook(wxKeyEvent& event) {
