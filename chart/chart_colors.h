@@ -1,7 +1,7 @@
 #pragma once
 // The colours of the chart panes and the chart window.
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul::chart_color {
 

@@ -18,7 +18,7 @@
 #include <wx/window.h>
 
 #include "chart/model/pane_view.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 #include "session/tick_series.h"
 
 namespace yul {

@@ -2,8 +2,8 @@
 // Colours and shapes of the owner-drawn buttons (CRoundButton, CMAButton).
 // No toolkit here.
 
-#include "controls/control_rect.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

@@ -2,8 +2,8 @@
 // The caption bar's height and the placement of its buttons (CMyTitleBar)
 // from its right edge. No toolkit here.
 
-#include "controls/control_rect.h"
 #include "controls/dialog_units.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

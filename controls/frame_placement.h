@@ -2,8 +2,8 @@
 // Where a borderless frame (the main frame, the replay frame) opens. No
 // toolkit here.
 
-#include "controls/control_rect.h"
 #include "controls/frame_border.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

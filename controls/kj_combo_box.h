@@ -7,7 +7,7 @@
 #include <wx/bitmap.h>
 
 #include "controls/kj_combo_base.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

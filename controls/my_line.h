@@ -4,7 +4,7 @@
 
 #include <wx/window.h>
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

@@ -9,7 +9,7 @@
 #include <wx/window.h>
 
 #include "controls/splitter_layout.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

@@ -7,7 +7,7 @@
 
 #include <wx/control.h>
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "controls/control_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "controls/control_rect.h"
 #include "controls/dialog_units.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/control_rect.h"
 #include "market/model/hoga.h"
 #include "market/model/hoga_changes.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

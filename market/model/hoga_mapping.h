@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "controls/control_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

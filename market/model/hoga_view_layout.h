@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "controls/control_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul::hoga_view_layout {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/control_rect.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

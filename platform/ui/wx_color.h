@@ -3,7 +3,7 @@
 
 #include <wx/colour.h>
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 
 namespace yul {
 

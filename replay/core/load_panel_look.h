@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/control_rect.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

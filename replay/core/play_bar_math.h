@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "controls/control_rect.h"
 #include "market/model/yul.h"
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
+#include "platform/core/rect.h"
 
 namespace yul::play_bar {
 

@@ -6,7 +6,7 @@
 // 582, one above the other around the splitter bar, over the control bar,
 // 136 pixels high, at the bottom. No toolkit here.
 
-#include "controls/control_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul::player_layout {
 

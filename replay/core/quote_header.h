@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/color_ref.h"
+#include "platform/core/color_ref.h"
 #include "session/cpkt.h"
 
 namespace yul {

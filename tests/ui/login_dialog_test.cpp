@@ -7,7 +7,7 @@
 
 #include <wx/uiaction.h>
 
-#include "controls/control_rect.h"
+#include "platform/core/rect.h"
 #include "platform/ui/wx_text.h"
 #include "resources/resource_ids.h"
 #include "session/protocol.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Rectangles as the controls compute them: left and top inclusive, right and
-// bottom exclusive. No toolkit here.
+// Rectangles in pixels, as the windows, the controls and their models compute
+// them: left and top inclusive, right and bottom exclusive. No toolkit here.
 
 #include <algorithm>
 
