@@ -290,6 +290,61 @@ TEST(CandleShapes, AnUnchangedCandleKeepsTheColourBeforeIt) {
   EXPECT_EQ(shapes[1].wick, (ChartRect{137 + 66, v.ValueToY(10110), 137 + 67, v.ValueToY(9990)}));
 }
 
+struct MalformedCase {
+  const char* name;
+  const char16_t* lines;  // a decoded chart reply, newest first
+};
+class MalformedCandles : public ::testing::TestWithParam<MalformedCase> {};
+TEST_P(MalformedCandles, DrawInsideThePane) {
+  CTickSeries series(u"005930");
+  series.LoadChartData(GetParam().lines);
+  series.CalcMA();
+  series.CalcRange(60, 0);
+  for (const auto& [w, h] : {std::pair{478, 300}, std::pair{751, 282}, std::pair{80, 40}}) {
+    PaneView price(PaneKind::kPrice, 20);
+    price.Refresh(&series, w, h);
+    PaneView volume(PaneKind::kVolume);
+    volume.Refresh(&series, w, h);
+    const ChartRect pane{0, 0, w, h};
+    const ChartRect plot = price.Layout().plot;
+    for (const CandleShape& c : CandleShapes(price)) {
+      EXPECT_TRUE(plot.Holds(c.body)) << c.body.top << " " << c.body.bottom;
+      EXPECT_TRUE(plot.Holds(c.wick)) << c.wick.top << " " << c.wick.bottom;
+    }
+    for (const VolumeBar& b : VolumeBars(volume)) EXPECT_TRUE(pane.Holds(b.bar));
+    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains({0, t.y}));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedCandles,
+    ::testing::Values(
+        // The open far above the high: drawn at the high.
+        MalformedCase{"open_above_high", u"20240105|0|2000000000|100|90|95|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"close_below_low", u"20240105|0|95|100|90|0|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"high_below_low", u"20240105|0|95|90|100|2147483647|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"limits", u"20240105|0|2147483647|2147483647|0|2147483647|2147483647\n"
+                                u"20240104|0|0|2147483647|0|1|2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CandleShapes, AnOpenOutsideHighAndLowIsDrawnAtTheNearerOfThem) {
+  std::vector<TICK> c = {Tick(20240105, 0, 10000, 10000), Tick(20240104, 0, 10000, 10000)};
+  c[0].open = 2000000000;  // falling from far above its high
+  c[0].close = 10000;
+  c[1].close = -5;  // far below its low: falling to the low
+  SeriesSnapshot s = SnapshotOf(c, 0, 2);
+  s.maxPrice = 10300;
+  s.minPrice = 9800;
+  PaneView v(PaneKind::kPrice);
+  v.Show(s, 478, 300);
+  const std::vector<CandleShape> shapes = CandleShapes(v);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].color, BarColor::kFalling);
+  EXPECT_EQ(shapes[1].body.top, v.ValueToY(c[0].high));
+  EXPECT_EQ(shapes[1].body.bottom, v.ValueToY(10000));
+  EXPECT_EQ(shapes[0].color, BarColor::kFalling);
+  EXPECT_EQ(shapes[0].body.bottom, v.ValueToY(c[1].low));
+}
+
 TEST(VolumeBars, TheOldestComparesWithTheCandleBeforeTheWindow) {
   std::vector<TICK> c = Flat(5);
   const std::int32_t volumes[] = {50, 40, 30, 20, 10};  // newest first
