@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,29 @@ std::vector<TICK> Flat(int count, std::int32_t price = 10000) {
   std::vector<TICK> out;
   for (int i = 0; i < count; ++i) out.push_back(Tick(20240105 - i, 0, price, price));
   return out;
+}
+
+TEST(ChartRect, EdgesCutToAClipAndSizesWorkedOutIn64Bits) {
+  const ChartRect clip{0, 0, 10, 10};
+  const std::int64_t far = std::int64_t{5} << 32;
+  struct Case {
+    std::int64_t l, t, r, b;
+    ChartRect want;
+  };
+  for (const Case& c : {Case{-far, -far, far, far, clip}, Case{2, 3, 5, 7, {2, 3, 5, 7}},
+                        Case{20, 2, 30, 4, {10, 2, 10, 4}},  // right of it: empty at its edge
+                        Case{3, 8, 5, 2, {3, 8, 5, 8}},      // bottom above top: empty
+                        Case{-far, 4, -far + 1, 5, {0, 4, 0, 5}}}) {
+    const ChartRect r = ChartRect::Clip(c.l, c.t, c.r, c.b, clip);
+    EXPECT_EQ(r, c.want) << c.l << " " << c.t << " " << c.r << " " << c.b;
+    EXPECT_TRUE(clip.Holds(r));
+  }
+  EXPECT_TRUE(ChartRect::Clip(1, 1, 2, 2, {10, 0, 0, 10}).IsEmpty());  // a clip with no width
+  const ChartRect all{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      std::numeric_limits<int>::max()};
+  EXPECT_EQ(all.Width64(), (std::int64_t{1} << 32) - 1);
+  EXPECT_EQ(all.Width(), std::numeric_limits<int>::max());
+  EXPECT_EQ((ChartRect{5, 5, std::numeric_limits<int>::min(), 0}).Width(), std::numeric_limits<int>::min());
 }
 
 struct MarginCase {
