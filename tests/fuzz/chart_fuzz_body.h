@@ -237,13 +237,14 @@ inline void FuzzChartOnce(const std::uint8_t* data, std::size_t size) {
         height = steps.Byte() * 4;
         ratio = steps.Byte() % 4 == 0 ? -1.0 : steps.Byte() / 255.0;
         break;
-      case 9:
+      case 9: {
+        const std::int64_t newest = m.Series()->Count() > 0 ? m.Series()->GetTick(0)->date : 20240105;
         env.businessDate = steps.Byte() % 4 == 0 ? steps.Int()
-                                                 : (m.Series()->Count() > 0 ? m.Series()->GetTick(0)->date : 20240105) +
-                                                       static_cast<std::int8_t>(steps.Byte()) % 3;
+                                                 : ChartRect::Saturate(newest + static_cast<std::int8_t>(steps.Byte()) % 3);
         env.marketOpen = steps.Byte() % 2 == 0;
         env.serverTime = steps.Byte() % 4 == 0 ? steps.Int() : 1704412800 + steps.Byte() * 120;
         break;
+      }
       case 10:
         m.DeferRecalc(steps.Byte() % 2 == 0);
         break;
