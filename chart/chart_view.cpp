@@ -32,9 +32,6 @@ bool CChartView::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager
   if (!m_wndRightChart.Create(this, kRightChartControl, all, loop, dataManager)) return false;
   m_wndRightChart.m_nChartId = 2;
   m_wndRightChart.SetPeriod(period::kMin1);
-  for (CKJChartWnd* chart : {&m_wndLeftChart, &m_wndRightChart}) {
-    chart->m_onPeriodRequest = [this, chart](const CKJSocket& socket) { m_model.OnPeriodRequest(*chart, socket); };
-  }
   if (!m_wndSplitter.Create(this, true, &m_wndLeftChart, &m_wndRightChart, kBarThickness, chart_color::kPaneBar))
     return false;
   Layout();

@@ -53,8 +53,9 @@ void CKJChartCandle::DrawSeries(wxDC& dc) {
       current = c.color;
       first = false;
     }
-    dc.DrawRectangle(c.body.left, c.body.top, c.body.Width(), c.body.Height());
-    if (c.wick.Height() > 0) dc.DrawRectangle(c.wick.left, c.wick.top, c.wick.Width(), c.wick.Height());
+    // A shape cut away by the plot's edges draws nothing.
+    if (!c.body.IsEmpty()) dc.DrawRectangle(c.body.left, c.body.top, c.body.Width(), c.body.Height());
+    if (!c.wick.IsEmpty()) dc.DrawRectangle(c.wick.left, c.wick.top, c.wick.Width(), c.wick.Height());
   }
 }
 

@@ -26,7 +26,7 @@ void CKJChartVolume::DrawSeries(wxDC& dc) {
       current = b.color;
       first = false;
     }
-    if (b.bar.Height() > 0) dc.DrawRectangle(b.bar.left, b.bar.top, b.bar.Width(), b.bar.Height());
+    if (!b.bar.IsEmpty()) dc.DrawRectangle(b.bar.left, b.bar.top, b.bar.Width(), b.bar.Height());
   }
 }
 

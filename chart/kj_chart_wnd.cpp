@@ -199,7 +199,17 @@ ChartEnv CKJChartWnd::Env() const {
   env.serverTime = m_pDataManager->GetServerTime();
   // Takes the dispatch mutex: asked here, before any series lock.
   if (m_model.IsMinutes()) env.marketOpen = m_pDataManager->IsMarketPhaseOn();
+  env.now = Now();
+  env.socket = m_pDataManager->GetSocket();
   return env;
+}
+
+std::chrono::steady_clock::time_point CKJChartWnd::Now() const {
+  return m_fnNow ? m_fnNow() : std::chrono::steady_clock::now();
+}
+
+void CKJChartWnd::OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing) {
+  m_model.OnRequestSent(request, connection, pausing, Now());
 }
 
 void CKJChartWnd::Apply(const ChartChange& change) {
@@ -234,11 +244,9 @@ void CKJChartWnd::ChoosePeriod(std::u16string_view period) {
   m_model.ChoosePeriod(period);
   m_wndCandle.m_strPeriod = m_model.Period();
   m_wndVolume.m_strPeriod = m_model.Period();
-  if (CKJSocket* socket = m_pDataManager->GetSocket();
-      socket != nullptr && socket->SendPacket(MakeChartRequest(m_strCode, period, m_nChartId)) >= 0 && m_onPeriodRequest) {
-    m_onPeriodRequest(*socket);
-  }
-  // The candles and the shown window stay until the reply.
+  // Its live quotes wait for the reply; the candles and the shown window
+  // stay until then.
+  m_model.SendRequest(MakeChartRequest(m_strCode, period, m_nChartId), true, Env());
   UpdatePeriodButtons();
 }
 

@@ -9,9 +9,11 @@
 // m_strCode and m_nChartId, calls SetPeriod once, and then hands it every
 // chart reply of its chart id (SetChartData) and every live quote of the
 // stock (UpdateQuote, then UpdateTick(1); a 0 from UpdateTick asks the owner
-// to request the chart again, with MakeChartRequest(..., k400)). A period
-// button sends the chart request itself through the data manager's socket
-// and tells the owner (m_onPeriodRequest).
+// to request the chart again, with MakeChartRequest(..., k400), and tells
+// the chart with OnRequestSent). A period button sends the chart request
+// itself through the data manager's socket. After a new stock's or a
+// period's request the chart folds no live quote until its reply (see
+// ChartReplyWait: past a bound it asks once more, then folds without one).
 //
 // A minute chart's live quotes change the candles at once but leave the
 // averages, the shown range and the scroll bar to Settle, which runs once
@@ -19,6 +21,7 @@
 // crosshair, a scroll, zoom or slider event).
 // UI thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,12 +68,15 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   // Set by the owner.
   std::u16string m_strCode = u"000000";
   std::int32_t m_nChartId = 0;
-  // Told when a period button's request went out through `socket`.
-  std::function<void(const CKJSocket& socket)> m_onPeriodRequest;
+  // The clock of the reply wait's bound; the steady clock when empty (tests
+  // set their own).
+  std::function<std::chrono::steady_clock::time_point()> m_fnNow;
 
   std::int32_t ChartId() const override { return m_nChartId; }
   const std::u16string& GetCode() const override { return m_strCode; }
   void SetCode(std::u16string_view code) override { m_strCode.assign(code); }
+  void OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing) override;
+  const ChartReplyWait& ReplyWait() const override { return m_model.ReplyWait(); }
 
   // The period ("M", "J", "D", "m1" ... "m60") and the shown window's end by
   // it; nothing is requested or redrawn.
@@ -117,6 +123,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
 
  private:
   ChartEnv Env() const;
+  std::chrono::steady_clock::time_point Now() const;
   void Apply(const ChartChange& change);
   void ApplyOverlay();
   TrackFrame Frame();

@@ -13,7 +13,7 @@
 
 namespace yul {
 
-ChartPaneModel::ChartPaneModel(IPaneChart& first, IPaneChart& second) : slots_{{&first, {}}, {&second, {}}} {}
+ChartPaneModel::ChartPaneModel(IPaneChart& first, IPaneChart& second) : slots_{{&first}, {&second}} {}
 
 std::pair<Packet, Packet> ChartPaneModel::MakeRequestPair(std::u16string_view code, const IPaneChart& first,
                                                          const IPaneChart& second) {
@@ -41,7 +41,7 @@ IPaneChart* ChartPaneModel::ChartFor(std::int32_t chartId) {
 
 bool ChartPaneModel::Send(CKJSocket* socket, const Packet& request, Slot& slot, bool pausing) {
   if (socket == nullptr || socket->SendPacket(request) < 0) return false;
-  slot.wait.OnSent(socket->ConnectionNumber(), pausing);
+  slot.chart->OnRequestSent(request, socket->ConnectionNumber(), pausing);
   return true;
 }
 
@@ -75,24 +75,18 @@ bool ChartPaneModel::OnChartReply(const Packet& reply, const IPayloadDecoder& de
   if (s == nullptr) return false;
   const std::u16string data = decoder.Decode(reply.GetValue(tag::DATA));
   s->chart->SetChartData(data, reply.GetValue(tag::CPKT));
-  s->wait.OnReply();
   return true;
 }
 
 void ChartPaneModel::OnQuote(const CPKT& quote, bool lineRead, CKJSocket* socket) {
   if (!lineRead) return;
   for (Slot& s : slots_) {
-    if (s.wait.IsWaiting()) continue;
     IPaneChart& c = *s.chart;
     c.UpdateQuote(quote, true);
     if (c.UpdateTick(1) == 0) {
       Send(socket, MakeChartRequest(c.GetCode(), c.GetPeriod(), c.ChartId(), OtherPeriodCount::k400), s, false);
     }
   }
-}
-
-void ChartPaneModel::OnPeriodRequest(const IPaneChart& chart, const CKJSocket& socket) {
-  if (Slot* s = SlotOf(chart.ChartId())) s->wait.OnSent(socket.ConnectionNumber(), true);
 }
 
 }  // namespace yul

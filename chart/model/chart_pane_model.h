@@ -8,9 +8,9 @@
 // charts, and a chart whose candles turn out stale is asked for again.
 //
 // While a chart waits for the reply of a new stock or of its own period
-// click it keeps its old candles and folds no live quote into them (see
-// ChartReplyWait); the reply's own quote line is folded as it is loaded.
-// UI thread only.
+// click it keeps its old candles and folds no live quote into them (the
+// chart's own ChartReplyWait, told of every request sent for it here); the
+// reply's own quote line is folded as it is loaded. UI thread only.
 
 #include <cstdint>
 #include <string_view>
@@ -54,18 +54,14 @@ class ChartPaneModel {
   // whether its line was read. A quote whose line was not read holds stale
   // fields and changes no chart.
   void OnQuote(const CPKT& quote, bool lineRead, CKJSocket* socket);
-  // A chart sent its own period request through `socket`.
-  void OnPeriodRequest(const IPaneChart& chart, const CKJSocket& socket);
-
   // The chart with this chart id, or null.
   IPaneChart* ChartFor(std::int32_t chartId);
   // What chart 0 (first) or 1 (second) waits for.
-  const ChartReplyWait& Wait(int index) const { return slots_[index == 0 ? 0 : 1].wait; }
+  const ChartReplyWait& Wait(int index) const { return slots_[index == 0 ? 0 : 1].chart->ReplyWait(); }
 
  private:
   struct Slot {
     IPaneChart* chart;
-    ChartReplyWait wait;
   };
   Slot* SlotOf(std::int32_t chartId);
   // Sends through `socket`; true when the packet went out.

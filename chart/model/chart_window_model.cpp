@@ -9,6 +9,7 @@
 #include "platform/core/exchange_time.h"
 #include "platform/core/text_number.h"
 #include "platform/core/text_slice.h"
+#include "session/kj_socket.h"
 #include "session/locks.h"
 #include "session/protocol.h"
 
@@ -106,10 +107,25 @@ ChartChange ChartWindowModel::Settle() {
   return change;
 }
 
+void ChartWindowModel::OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing,
+                                     ChartReplyWait::Clock::time_point now) {
+  wait_.OnSent(connection, pausing, now);
+  if (pausing) pausingRequest_ = request;
+}
+
+bool ChartWindowModel::SendRequest(const Packet& request, bool pausing, const ChartEnv& env) {
+  if (env.socket == nullptr || env.socket->SendPacket(request) < 0) return false;
+  OnRequestSent(request, env.socket->ConnectionNumber(), pausing, env.now);
+  return true;
+}
+
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
-  // Everything is made again from the new candles.
+  wait_.OnReply();
+  // Everything is made again from the new candles; the price last folded
+  // belongs to the old ones (the same price must not skip the new range).
   settlePending_ = false;
+  lastPrice_ = 0;
   series_->LoadChartData(data);
   series_->CalcMA();
   // A fresh record: a short or empty line must not leave the previous
@@ -142,6 +158,18 @@ ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16str
 }
 
 void ChartWindowModel::UpdateQuote(const CPKT& quote, bool lineRead, const ChartEnv& env) {
+  switch (wait_.OnQuote(env.now)) {
+    case ChartReplyWait::Turn::kHold:
+      return;
+    case ChartReplyWait::Turn::kAskAgain:
+      if (pausingRequest_ && env.socket != nullptr && env.socket->SendPacket(*pausingRequest_) >= 0) {
+        wait_.OnAskedAgain(env.socket->ConnectionNumber(), env.now);
+        return;
+      }
+      break;  // nothing to ask with: fold from now on
+    case ChartReplyWait::Turn::kFold:
+      break;
+  }
   quote_.Copy(quote);
   quoteHasPrice_ = lineRead && quote_.price > 0;
   if (quoteHasPrice_) series_->UpdateLast(quote_, env.businessDate, period_, env.serverTime);
@@ -151,6 +179,7 @@ std::int32_t ChartWindowModel::UpdateTick(std::int32_t flag, const ChartEnv& env
   ChartChange local;
   ChartChange& out = change != nullptr ? *change : local;
   if (series_->Count() == 0 || !quoteHasPrice_) return 1;
+  if (flag == 1 && wait_.IsWaiting()) return 1;
   // Only the minute walk may leave its work for later.
   if (!IsMinutes()) out |= Settle();
   if (period_ == period::kDay) {

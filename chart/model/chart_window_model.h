@@ -9,16 +9,22 @@
 // stands for the offset L - s, so the rightmost position shows the newest
 // candles and the leftmost the oldest, with the shown count kept.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "chart/model/chart_reply_wait.h"
 #include "chart/model/pane_view.h"
 #include "session/cpkt.h"
+#include "session/packet.h"
 #include "session/tick_series.h"
 
 namespace yul {
+
+class CKJSocket;
 
 // What the session says when a rule runs. `marketOpen` is read by minute
 // charts only; the window asks the data manager for it before any series
@@ -27,6 +33,8 @@ struct ChartEnv {
   std::int32_t businessDate = 0;  // YYYYMMDD
   bool marketOpen = false;
   std::int64_t serverTime = 0;  // seconds since 1970; 0 while unknown
+  ChartReplyWait::Clock::time_point now{};  // for the reply wait's bound
+  CKJSocket* socket = nullptr;              // the session's, for the chart's own requests; null without one
 };
 
 // The scroll bar as a window takes it: `range` positions of which `thumb`
@@ -77,6 +85,15 @@ class ChartWindowModel {
   void SetPeriod(std::u16string_view period);
   // A period picked by the user: the shown window stays until the reply.
   void ChoosePeriod(std::u16string_view period) { period_.assign(period); }
+
+  // The chart's requests and replies (see ChartReplyWait): a request of this
+  // chart went out over `connection`; a pausing one holds every live quote
+  // until its reply, and is the one asked once more when the wait passes its
+  // bound. SendRequest sends it through env.socket first (false, and nothing
+  // counted, when it did not go out). Every chart reply counts as a reply.
+  void OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing, ChartReplyWait::Clock::time_point now);
+  bool SendRequest(const Packet& request, bool pausing, const ChartEnv& env);
+  const ChartReplyWait& ReplyWait() const { return wait_; }
   const std::u16string& Period() const { return period_; }
   bool IsMinutes() const { return !period_.empty() && period_.front() == u'm'; }
   // The minute box's item 0 to 5 as a period, "m1" for anything else.
@@ -88,10 +105,13 @@ class ChartWindowModel {
   ChartChange SetChartData(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                            const ChartEnv& env);
   // A live quote; `lineRead` tells that its line was read in full. Only such
-  // a quote with a price is ever folded into a candle.
+  // a quote with a price is ever folded into a candle, and none while the
+  // chart waits for a reply (one past the wait's bound asks again through
+  // env.socket).
   void UpdateQuote(const CPKT& quote, bool lineRead, const ChartEnv& env);
   // Folds the current quote into the newest candle (flag 1 for a live quote,
-  // 0 right after new data). 0 only when a minute chart's newest candle is
+  // held while the chart waits for a reply; 0 right after new data, its own
+  // quote line). 0 only when a minute chart's newest candle is
   // not of the business date while the market is open: the owner asks for
   // the chart again.
   std::int32_t UpdateTick(std::int32_t flag, const ChartEnv& env, ChartChange* change = nullptr);
@@ -145,6 +165,8 @@ class ChartWindowModel {
   SliderState slider_;
   bool defer_ = false;
   bool settlePending_ = false;
+  ChartReplyWait wait_;
+  std::optional<Packet> pausingRequest_;  // the last pausing request, asked once more after a lost reply
 };
 
 }  // namespace yul

@@ -46,30 +46,36 @@ std::vector<CandleShape> CandleShapes(const PaneView& view) {
   double x = l.plot.left;
   for (auto it = s.shown.rbegin(); it != s.shown.rend(); ++it, x += l.slotWidth) {
     const TICK& t = *it;
+    // A malformed candle's open or close outside its own high and low is
+    // drawn at the nearer of the two: the range covers highs and lows only.
+    const std::int32_t high = std::max(t.high, t.low);
+    const std::int32_t low = std::min(t.high, t.low);
+    const std::int32_t open = std::clamp(t.open, low, high);
+    const std::int32_t close = std::clamp(t.close, low, high);
     CandleShape c;
-    const int left = Trunc(x);
-    const int right = Trunc(left + l.bodyWidth);
-    const int yHigh = view.ValueToY(t.high);
-    const int yLow = view.ValueToY(t.low);
-    const int yOpen = view.ValueToY(t.open);
-    const int yClose = view.ValueToY(t.close);
-    int top = yOpen;
-    int bottom = yOpen + 1;
-    if (t.close < t.open) {
+    const std::int64_t left = Trunc(x);
+    std::int64_t right = Trunc(static_cast<double>(left) + l.bodyWidth);
+    const std::int64_t yHigh = view.ValueToY(high);
+    const std::int64_t yLow = view.ValueToY(low);
+    const std::int64_t yOpen = view.ValueToY(open);
+    const std::int64_t yClose = view.ValueToY(close);
+    std::int64_t top = yOpen;
+    std::int64_t bottom = yOpen + 1;
+    if (close < open) {
       color = BarColor::kFalling;
-      top = yOpen;
       bottom = yClose;
-    } else if (t.close > t.open) {
+    } else if (close > open) {
       color = BarColor::kRising;
       top = yClose;
       bottom = yOpen;
     }
+    if (right == left) right = left + 1;
+    if (bottom == top) bottom = top + 1;
     c.color = color;
-    c.body = {left, top, right, bottom};
-    if (c.body.Width() == 0) c.body.right = left + 1;
-    if (c.body.Height() == 0) c.body.bottom = top + 1;
-    const int xw = Trunc(l.bodyWidth / 2 + x);
-    c.wick = {xw, yHigh, xw + 1, yLow};
+    // Cut to the plot: nothing is drawn outside it, whatever the range.
+    c.body = ChartRect::Clip(left, top, right, bottom, l.plot);
+    const std::int64_t xw = Trunc(l.bodyWidth / 2 + x);
+    c.wick = ChartRect::Clip(xw, yHigh, xw + 1, yLow, l.plot);
     out.push_back(c);
   }
   return out;
@@ -82,13 +88,16 @@ std::vector<VolumeBar> VolumeBars(const PaneView& view) {
   const PaneLayout& l = view.Layout();
   out.reserve(s.shown.size());
   std::int32_t refVolume = s.ref ? s.ref->volume : 0;
+  // The bars stand on the frame's bottom and stay within the plot's sides
+  // and top.
+  const ChartRect bars{l.plot.left, l.plot.top, l.plot.right, l.frame.bottom};
   double x = l.plot.left;
   for (auto it = s.shown.rbegin(); it != s.shown.rend(); ++it, x += l.slotWidth) {
-    const int left = Trunc(x);
-    int right = Trunc(left + l.bodyWidth);
+    const std::int64_t left = Trunc(x);
+    std::int64_t right = Trunc(static_cast<double>(left) + l.bodyWidth);
     if (right - left < 1) right = left + 1;
     out.push_back({it->volume > refVolume ? BarColor::kRising : BarColor::kFalling,
-                   {left, view.ValueToY(it->volume), right, l.frame.bottom}});
+                   ChartRect::Clip(left, view.ValueToY(it->volume), right, l.frame.bottom, bars)});
     refVolume = it->volume;
   }
   return out;

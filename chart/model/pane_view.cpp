@@ -12,6 +12,10 @@ std::int32_t Saturate(std::int64_t v) {
                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
+// A plot side far beyond any screen; a height is held within it so that
+// the products below stay within 64 bits.
+constexpr std::int64_t kMaxPlotSide = std::int64_t{1} << 30;
+
 int SaturateDouble(double v) {
   if (!(v == v)) return 0;
   return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
@@ -48,13 +52,16 @@ int PaneView::ValueToY(std::int64_t value) const {
 }
 
 // 64 bits: a span of millions of won times a plot of hundreds of pixels
-// does not fit in 32.
+// does not fit in 32. Every price is a 32-bit one, so the span times any
+// plot height stays within 64 bits.
 int PaneView::PriceToY(std::int64_t value) const {
   const ChartRect& plot = layout_.plot;
   const std::int64_t maxP = snapshot_.maxPrice;
   const std::int64_t minP = snapshot_.minPrice;
   if (maxP == minP) return plot.top;
-  return Saturate(plot.top + static_cast<std::int64_t>(plot.Height()) * (maxP - value) / (maxP - minP));
+  const std::int64_t v = Saturate(value);
+  const std::int64_t height = std::clamp<std::int64_t>(plot.Height64(), -kMaxPlotSide, kMaxPlotSide);
+  return Saturate(plot.top + height * (maxP - v) / (maxP - minP));
 }
 
 int PaneView::VolumeToY(std::int64_t value) const {

@@ -180,14 +180,19 @@ void PlayerCore::SelectStock(const Packet* master) {
 // ---- Replies ----
 
 void PlayerCore::OnSummaryReply(const Packet& reply) {
+  // A late summary of a stock or day since left would clear this load's
+  // stores and download its own day into them: only the current load's
+  // counts. A reply without a day is judged by its code.
+  const std::u16string ymd = m_surface.GetYmd();
+  const std::u16string_view replyYmd = reply.ViewValue(tag::YMD);
+  if (reply.ViewValue(tag::SHCODE) != m_strCode || (!replyYmd.empty() && replyYmd != ymd)) return;
   {
     CCritSecLock lock(m_cs);
     m_playback.Engine().ClearStores();
     m_summary.clear();
   }
-  // Chunks over the session count again once this stock's summary is in; a
-  // summary of a stock since left does not end the wait.
-  if (reply.ViewValue(tag::SHCODE) == m_strCode) m_playback.Engine().SummaryHandled();
+  // Chunks over the session count again once this load's summary is in.
+  m_playback.Engine().SummaryHandled();
   m_surface.SetMemoText(reply.ViewValue(tag::SOC));
   m_book.ClearBook();
 
@@ -199,7 +204,6 @@ void PlayerCore::OnSummaryReply(const Packet& reply) {
   }
   m_surface.SummaryChanged();
 
-  const std::u16string ymd = m_surface.GetYmd();
   m_book.SetDate(ymd);
   // The master of the stock list is today's: it stands for the day only
   // when the day is the business date.
@@ -286,7 +290,9 @@ PlayerCore::HeaderQuote PlayerCore::CopyHeaderQuote() const {
   CCritSecLock lock(m_cs);
   HeaderQuote h;
   h.quote = m_quote;
-  h.previousVolume = m_pMaster.GetIntValue(tag::JNILVOL);
+  // The master kept from the stock before gives this one no previous-day
+  // volume: the ratio stays blank until this stock's master is in.
+  if (m_pMaster.ViewValue(tag::SHCODE) == m_strCode) h.previousVolume = m_pMaster.GetIntValue(tag::JNILVOL);
   return h;
 }
 

@@ -110,7 +110,8 @@ class PlayerCore : public IMessageTarget, public PlayState {
   static Packet MakeFirstChunkRequest(std::u16string_view code, std::u16string_view market, std::u16string_view ymd);
 
   // The quote header's copy of m_quote (under m_cs) and the master's
-  // previous-day volume "JNILVOL".
+  // previous-day volume "JNILVOL", 0 while the master is not the current
+  // stock's. UI thread.
   struct HeaderQuote {
     CPKT quote;
     std::int32_t previousVolume = 0;

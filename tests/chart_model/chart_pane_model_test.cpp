@@ -57,6 +57,10 @@ class ModelChart final : public IPaneChart {
   const std::u16string& GetPeriod() const override { return model.Period(); }
   const std::u16string& GetCode() const override { return code_; }
   void SetCode(std::u16string_view code) override { code_.assign(code); }
+  void OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing) override {
+    model.OnRequestSent(request, connection, pausing, env.now);
+  }
+  const ChartReplyWait& ReplyWait() const override { return model.ReplyWait(); }
   void SetChartData(std::u16string_view data, std::u16string_view line) override {
     model.SetChartData(data, line, code_, env);
     ++replies;
@@ -398,9 +402,9 @@ TEST_F(ChartPane, APeriodClickPausesItsChartUntilItsReply) {
   left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
   right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
   // The right chart's period button sent its request.
-  ASSERT_GE(socket_->SendPacket(Packet(Request(u"005930", u"m5", 2))), 0);
   right_.model.ChoosePeriod(u"m5");
-  model_.OnPeriodRequest(right_, *socket_);
+  right_.env.socket = socket_.get();
+  ASSERT_TRUE(right_.model.SendRequest(Packet(Request(u"005930", u"m5", 2)), true, right_.env));
   const std::vector<TICK> minutes = right_.Candles();
   Quote q;
   q.time = 93010;
@@ -410,6 +414,116 @@ TEST_F(ChartPane, APeriodClickPausesItsChartUntilItsReply) {
   Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
   Deliver(Notice(q));
   EXPECT_EQ(right_.Newest().close, q.price);
+}
+
+// The chart on its own, as the chart window drives its model: a period
+// click's request goes out through the chart's socket, and its live quotes
+// wait for the reply.
+TEST_F(ChartPane, APeriodClickHoldsTheChartsOwnQuotesUntilItsReply) {
+  Connect();
+  left_.env.socket = socket_.get();
+  left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
+  const std::vector<TICK> days = left_.Candles();
+  // "분" on the daily chart: the old candles stay until the reply.
+  left_.model.ChoosePeriod(u"m1");
+  ASSERT_TRUE(left_.model.SendRequest(Packet(Request(u"005930", u"m1", 1, 1200)), true, left_.env));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"005930", u"m1", 1, 1200))}));
+  // A 09:30 quote folded into them under the minute rule would make 600
+  // candles out of 30.
+  Quote q;
+  q.time = 93010;
+  Deliver(Notice(q));
+  EXPECT_TRUE(SameCandles(left_.Candles(), days));
+  EXPECT_EQ(left_.model.LastPrice(), 0);
+  // The reply loads as usual and folding goes on.
+  Deliver(Reply(1, ChartText(MinuteCandles(kToday, 93000, 50))));
+  EXPECT_EQ(left_.model.Series()->Count(), 50);
+  Deliver(Notice(q));
+  EXPECT_EQ(left_.model.Series()->Count(), 50);
+  EXPECT_EQ(left_.Newest().close, q.price);
+}
+
+TEST_F(ChartPane, ALostReplyEndsTheWaitAfterTheBoundAsksOnceMoreAndFoldsAgain) {
+  Connect();
+  using Clock = ChartReplyWait::Clock;
+  const Clock::time_point t0 = Clock::now();
+  right_.env.now = left_.env.now = t0;
+  right_.env.socket = socket_.get();
+  right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+  Deliver(NewStock(u"000660"));
+  Sent();  // both requests; the right chart's reply is lost
+  Deliver(Reply(1, ChartText(DailyCandles(30, kToday))));
+  const std::vector<TICK> minutes = right_.Candles();
+  Quote q;
+  q.time = 93010;
+  q.price = 10300;
+  // Within the bound the chart holds.
+  right_.env.now = t0 + ChartReplyWait::kBound - 1ms;
+  Deliver(Notice(q));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+  EXPECT_TRUE(Sent(50ms).empty());
+  // Past it the first quote asks once more, the same request, and still
+  // changes nothing.
+  right_.env.now = t0 + ChartReplyWait::kBound;
+  Deliver(Notice(q));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"000660", u"m1", 2, 1200))}));
+  EXPECT_TRUE(SameCandles(right_.Candles(), minutes));
+  EXPECT_EQ(model_.Wait(1).Waiting(), 1u);
+  Deliver(Notice(q));
+  EXPECT_TRUE(Sent(50ms).empty());  // once only
+  // No reply to that either: one bound later the chart folds from then on.
+  right_.env.now = t0 + 2 * ChartReplyWait::kBound + 1ms;
+  Deliver(Notice(q));
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+  EXPECT_EQ(right_.Newest().close, 10300);
+  EXPECT_TRUE(Sent(50ms).empty());
+  // The ask's reply, late, loads as any reply and ends nothing more.
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 12000))));
+  q.time = 93020;
+  Deliver(Notice(q));
+  EXPECT_EQ(right_.Newest().close, 10300);
+  EXPECT_EQ(right_.Newest().high, 12010);
+
+  // The ask's reply when it comes: folding resumes from it.
+  right_.env.now = t0;
+  Deliver(NewStock(u"005930"));
+  Sent();
+  right_.env.now = t0 + ChartReplyWait::kBound + 1s;
+  Deliver(Notice(q));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"005930", u"m1", 2, 1200))}));
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 9000))));
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+  Deliver(Notice(q));
+  EXPECT_EQ(right_.Newest().close, 10300);
+  EXPECT_EQ(right_.Newest().low, 8990);
+}
+
+TEST(ChartReplyWait, TheBoundAsksOnceThenFolds) {
+  using Clock = ChartReplyWait::Clock;
+  using Turn = ChartReplyWait::Turn;
+  const Clock::time_point t0 = Clock::now();
+  const auto bound = ChartReplyWait::kBound;
+  ChartReplyWait w;
+  EXPECT_EQ(w.OnQuote(t0), Turn::kFold);
+  w.OnSent(1, true, t0);
+  EXPECT_EQ(w.OnQuote(t0 + bound - 1ms), Turn::kHold);
+  EXPECT_EQ(w.OnQuote(t0 + bound), Turn::kAskAgain);
+  // Could not ask: the wait is over.
+  EXPECT_EQ(w.OnQuote(t0 + bound), Turn::kFold);
+  // A new pausing request has its own bound and its own ask.
+  w.OnSent(1, true, t0 + bound);
+  EXPECT_EQ(w.OnQuote(t0 + 2 * bound), Turn::kAskAgain);
+  w.OnAskedAgain(1, t0 + 2 * bound);
+  EXPECT_EQ(w.Waiting(), 1u);
+  EXPECT_EQ(w.OnQuote(t0 + 3 * bound - 1ms), Turn::kHold);
+  EXPECT_EQ(w.OnQuote(t0 + 3 * bound), Turn::kFold);
+  EXPECT_FALSE(w.IsWaiting());
+  w.OnReply();  // the late one counts as none
+  w.OnSent(1, true, t0 + 3 * bound);
+  EXPECT_EQ(w.Waiting(), 1u);
+  // A request again (not pausing) moves no bound.
+  w.OnSent(1, false, t0 + 4 * bound);
+  EXPECT_EQ(w.OnQuote(t0 + 4 * bound), Turn::kAskAgain);
 }
 
 struct WaitStep {

@@ -196,6 +196,28 @@ TEST_F(ChartData, AnUnchangedPriceUpdatesTheCandleButComputesAndRedrawsNothing) 
   EXPECT_EQ(Newest().prevClose, 71300 - 500);  // sign 2: price - change
 }
 
+TEST_F(ChartData, AfterNewDataAQuoteAtTheLastPriceStillWidensTheRange) {
+  // The same stock asked for again: today's candle changed meanwhile, and the
+  // next quote comes at the price last folded.
+  Quote q;
+  m.SetChartData(ChartText(DailyCandles(100, kToday)), q.Line(), u"005930", Env());
+  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateTick(1, Env());
+  ASSERT_EQ(m.LastPrice(), q.price);
+  m.SetChartData(ChartText(DailyCandles(100, kToday)), u"", u"005930", Env());
+  Quote same = q;
+  same.high = 90000;  // above the new data's range
+  same.low = 9000;
+  m.UpdateQuote(QuoteOf(same), true, Env());
+  ChartChange change;
+  m.UpdateTick(1, Env(), &change);
+  const SeriesSnapshot s = m.Series()->Snapshot();
+  EXPECT_EQ(Newest().high, 90000);
+  EXPECT_GT(s.maxPrice, 90000);
+  EXPECT_LT(s.minPrice, 9000);
+  EXPECT_TRUE(change.price);
+}
+
 TEST_F(ChartData, ANewerNewestCandleIsLeftAlone) {
   m.SetChartData(ChartText(DailyCandles(100, kToday + 3)), Quote{}.Line(), u"005930", Env());
   EXPECT_EQ(m.Series()->Count(), 100);
@@ -225,7 +247,7 @@ TEST_P(QuoteWithoutPrice, MovesNoCandle) {
   EXPECT_EQ(m.UpdateTick(1, Env()), 1);
   EXPECT_EQ(m.Series()->Count(), 50);
   EXPECT_EQ(m.Series()->GetTick(0)->close, candles[0].close);
-  EXPECT_EQ(m.LastPrice(), 71200);  // from the first reply, never from these
+  EXPECT_EQ(m.LastPrice(), 0);  // new data forgets the first reply's; these set none
 }
 INSTANTIATE_TEST_SUITE_P(Lines, QuoteWithoutPrice,
                          ::testing::Values(BadLine{"empty", u""}, BadLine{"short", u"093001|2|500|0.71|71200"},

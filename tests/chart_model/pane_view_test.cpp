@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,29 @@ std::vector<TICK> Flat(int count, std::int32_t price = 10000) {
   std::vector<TICK> out;
   for (int i = 0; i < count; ++i) out.push_back(Tick(20240105 - i, 0, price, price));
   return out;
+}
+
+TEST(ChartRect, EdgesCutToAClipAndSizesWorkedOutIn64Bits) {
+  const ChartRect clip{0, 0, 10, 10};
+  const std::int64_t far = std::int64_t{5} << 32;
+  struct Case {
+    std::int64_t l, t, r, b;
+    ChartRect want;
+  };
+  for (const Case& c : {Case{-far, -far, far, far, clip}, Case{2, 3, 5, 7, {2, 3, 5, 7}},
+                        Case{20, 2, 30, 4, {10, 2, 10, 4}},  // right of it: empty at its edge
+                        Case{3, 8, 5, 2, {3, 8, 5, 8}},      // bottom above top: empty
+                        Case{-far, 4, -far + 1, 5, {0, 4, 0, 5}}}) {
+    const ChartRect r = ChartRect::Clip(c.l, c.t, c.r, c.b, clip);
+    EXPECT_EQ(r, c.want) << c.l << " " << c.t << " " << c.r << " " << c.b;
+    EXPECT_TRUE(clip.Holds(r));
+  }
+  EXPECT_TRUE(ChartRect::Clip(1, 1, 2, 2, {10, 0, 0, 10}).IsEmpty());  // a clip with no width
+  const ChartRect all{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      std::numeric_limits<int>::max()};
+  EXPECT_EQ(all.Width64(), (std::int64_t{1} << 32) - 1);
+  EXPECT_EQ(all.Width(), std::numeric_limits<int>::max());
+  EXPECT_EQ((ChartRect{5, 5, std::numeric_limits<int>::min(), 0}).Width(), std::numeric_limits<int>::min());
 }
 
 struct MarginCase {
@@ -288,6 +312,61 @@ TEST(CandleShapes, AnUnchangedCandleKeepsTheColourBeforeIt) {
   EXPECT_EQ(shapes[0].body.left, 4);
   EXPECT_EQ(shapes[1].body.left, 137);  // trunc(4 + 133.33)
   EXPECT_EQ(shapes[1].wick, (ChartRect{137 + 66, v.ValueToY(10110), 137 + 67, v.ValueToY(9990)}));
+}
+
+struct MalformedCase {
+  const char* name;
+  const char16_t* lines;  // a decoded chart reply, newest first
+};
+class MalformedCandles : public ::testing::TestWithParam<MalformedCase> {};
+TEST_P(MalformedCandles, DrawInsideThePane) {
+  CTickSeries series(u"005930");
+  series.LoadChartData(GetParam().lines);
+  series.CalcMA();
+  series.CalcRange(60, 0);
+  for (const auto& [w, h] : {std::pair{478, 300}, std::pair{751, 282}, std::pair{80, 40}}) {
+    PaneView price(PaneKind::kPrice, 20);
+    price.Refresh(&series, w, h);
+    PaneView volume(PaneKind::kVolume);
+    volume.Refresh(&series, w, h);
+    const ChartRect pane{0, 0, w, h};
+    const ChartRect plot = price.Layout().plot;
+    for (const CandleShape& c : CandleShapes(price)) {
+      EXPECT_TRUE(plot.Holds(c.body)) << c.body.top << " " << c.body.bottom;
+      EXPECT_TRUE(plot.Holds(c.wick)) << c.wick.top << " " << c.wick.bottom;
+    }
+    for (const VolumeBar& b : VolumeBars(volume)) EXPECT_TRUE(pane.Holds(b.bar));
+    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains({0, t.y}));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedCandles,
+    ::testing::Values(
+        // The open far above the high: drawn at the high.
+        MalformedCase{"open_above_high", u"20240105|0|2000000000|100|90|95|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"close_below_low", u"20240105|0|95|100|90|0|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"high_below_low", u"20240105|0|95|90|100|2147483647|1000\n20240104|0|95|100|90|95|10"},
+        MalformedCase{"limits", u"20240105|0|2147483647|2147483647|0|2147483647|2147483647\n"
+                                u"20240104|0|0|2147483647|0|1|2147483647"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CandleShapes, AnOpenOutsideHighAndLowIsDrawnAtTheNearerOfThem) {
+  std::vector<TICK> c = {Tick(20240105, 0, 10000, 10000), Tick(20240104, 0, 10000, 10000)};
+  c[0].open = 2000000000;  // falling from far above its high
+  c[0].close = 10000;
+  c[1].close = -5;  // far below its low: falling to the low
+  SeriesSnapshot s = SnapshotOf(c, 0, 2);
+  s.maxPrice = 10300;
+  s.minPrice = 9800;
+  PaneView v(PaneKind::kPrice);
+  v.Show(s, 478, 300);
+  const std::vector<CandleShape> shapes = CandleShapes(v);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].color, BarColor::kFalling);
+  EXPECT_EQ(shapes[1].body.top, v.ValueToY(c[0].high));
+  EXPECT_EQ(shapes[1].body.bottom, v.ValueToY(10000));
+  EXPECT_EQ(shapes[0].color, BarColor::kFalling);
+  EXPECT_EQ(shapes[0].body.bottom, v.ValueToY(c[1].low));
 }
 
 TEST(VolumeBars, TheOldestComparesWithTheCandleBeforeTheWindow) {

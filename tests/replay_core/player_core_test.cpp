@@ -391,6 +391,70 @@ TEST_F(PlayerCoreTest, AMasterReplyOfTheCurrentStockOnly) {
   EXPECT_EQ(s.masterCode, code_);
 }
 
+// Stock B's master entry, made from A's: another code, name and previous
+// day's volume.
+Packet OtherMaster(const Packet& a, std::u16string_view code, std::int32_t previousVolume) {
+  Packet b(a.GetText());
+  b.SetValue(tag::SHCODE, code);
+  b.SetValue(tag::HNAME, u"다른종목");
+  b.SetIntValue(tag::JNILVOL, previousVolume);
+  return b;
+}
+
+TEST_F(PlayerCoreTest, ALateSummaryOfTheStockJustLeftIsDropped) {
+  Connect();
+  const Packet b = OtherMaster(master_, u"000660", 1000);
+  Select(&master_);
+  Select(&b);  // A then B quickly; A's summary comes after B's choice
+  surface_.log.clear();
+  Deliver(gbn::kReplayData, SummaryReply());
+  // B's code on another day, as a day reload's left behind would be.
+  std::u16string otherDay = SummaryReply();
+  otherDay.replace(otherDay.find(code_), code_.size(), u"000660");
+  otherDay.replace(otherDay.find(u"<YMD>20240104"), 13, u"<YMD>20240103");
+  Deliver(gbn::kReplayData, otherDay);
+  loop_.RunUntil([] { return false; }, 50ms);
+  EXPECT_EQ(http_.Count(), 0u);
+  EXPECT_TRUE(surface_.log.empty());
+  EXPECT_TRUE(core_->m_summary.empty());
+  EXPECT_EQ(core_->m_strCode, u"000660");
+
+  // B's own summary asks for B's day.
+  std::u16string mine = SummaryReply();
+  mine.replace(mine.find(code_), code_.size(), u"000660");
+  Deliver(gbn::kReplayData, mine);
+  ASSERT_TRUE(loop_.RunUntil([&] { return http_.Count() == 1; }, kLimit));
+  EXPECT_EQ(http_.At(0).body, "shcode=000660&market=1&ymd=20240104&htime=080000");
+  EXPECT_EQ(core_->m_summary.size(), 2u);
+  http_.reply.status = 200;
+  http_.reply.body = Utf16ToUtf8(ChunkText(12));
+  http_.Release();
+  ASSERT_TRUE(loop_.RunUntil([&] { return Records() == 12u; }, kLimit));
+}
+
+TEST_F(PlayerCoreTest, OnAPastDayTheVolumeRatioWaitsForTheNewStocksMaster) {
+  Connect();
+  const Packet b = OtherMaster(master_, u"000660", 1000);
+  const auto masterReply = [](const Packet& entry) {
+    std::u16string text = entry.GetText();
+    text.replace(text.find(u"<GBN>3002"), 9, u"<GBN>3018");
+    return text;
+  };
+  Select(&master_);
+  Deliver(gbn::kReplayMaster, masterReply(master_));
+  ASSERT_EQ(core_->CopyHeaderQuote().previousVolume, 4941074);
+  // B on a day that is not the business date: A's kept master gives B no
+  // ratio, neither before nor after B's summary.
+  Select(&b);
+  EXPECT_EQ(core_->CopyHeaderQuote().previousVolume, 0);
+  std::u16string summary = SummaryReply();
+  summary.replace(summary.find(code_), code_.size(), u"000660");
+  Deliver(gbn::kReplayData, summary);
+  EXPECT_EQ(core_->CopyHeaderQuote().previousVolume, 0);
+  Deliver(gbn::kReplayMaster, masterReply(b));
+  EXPECT_EQ(core_->CopyHeaderQuote().previousVolume, 1000);
+}
+
 TEST_F(PlayerCoreTest, AFailedDownloadLeavesNothingToPlay) {
   Connect();
   Select(&master_);

@@ -268,8 +268,35 @@ TEST(ReplayBook, ChangedSetsAndOneWakeUpAtATime) {
        [](const HogaChanges& c) {
          return c.AskRow(0) && c.AskRow(19) && c.BidRow(0) && c.BidRow(19) && c.Footer() && !c.IsEverything();
        }},
-      {"a tick: the day prices", [&] { book.SetQuote(CPKT()); },
+      {"a tick with the book's totals, high and low: the day prices",
+       [&] {
+         CPKT q = book.CopyQuote();
+         q.price += 50;
+         book.SetQuote(q);
+       },
        [](const HogaChanges& c) { return c.DayPrices() && !c.AskRow(0) && !c.Footer(); }},
+      {"a tick that replaces the totals: the footer too",
+       [&] {
+         CPKT q = book.CopyQuote();
+         q.totalBid += 1000;
+         q.totalAsk = 7;
+         book.SetQuote(q);
+       },
+       [](const HogaChanges& c) { return c.DayPrices() && c.Footer() && !c.AskRow(0) && !c.BidRow(19); }},
+      {"a tick with a new high: every row",
+       [&] {
+         CPKT q = book.CopyQuote();
+         q.high = 10500;
+         book.SetQuote(q);
+       },
+       [](const HogaChanges& c) { return c.DayPrices() && c.AskRow(0) && c.BidRow(19) && !c.Footer(); }},
+      {"a tick with a new low: every row",
+       [&] {
+         CPKT q = book.CopyQuote();
+         q.low = 9500;
+         book.SetQuote(q);
+       },
+       [](const HogaChanges& c) { return c.DayPrices() && c.AskRow(7) && c.BidRow(0) && !c.Footer(); }},
       {"the master", [&] { book.SetMaster(&m); }, [](const HogaChanges& c) { return c.MasterValues() && !c.Footer(); }},
       {"clearing: rows, footer and grid", [&] { book.ClearBook(); },
        [](const HogaChanges& c) { return c.AskRow(5) && c.BidRow(5) && c.Footer() && c.Grid() && !c.DayPrices(); }},

@@ -253,6 +253,25 @@ TEST_F(ChartSplitter, ADragKeepsTheBandsUncovered) {
   EXPECT_EQ(bar.GetRatio(), ratio);
 }
 
+TEST_F(ChartPicture, AnOpenFarOutsideItsCandleStaysInsideThePlot) {
+  chart->SetChartData(u"20240105|0|2000000000|100|90|95|1000\n20240104|0|95|100|90|95|10", u"");
+  PumpFor(150ms);
+  const wxImage screen = GrabScreen();
+  const PaneView& v = chart->PricePane().View();
+  const std::vector<CandleShape> shapes = CandleShapes(v);
+  ASSERT_EQ(shapes.size(), 2u);
+  const CandleShape& newest = shapes[1];
+  EXPECT_EQ(newest.color, BarColor::kFalling);
+  EXPECT_EQ(newest.body.top, v.ValueToY(100));  // the open drawn at the high
+  const wxPoint origin(0, chart->GetChartLayout().pricePane.top);
+  const int x = (newest.body.left + newest.body.right) / 2;
+  EXPECT_EQ(Describe(Pixel(screen, origin + wxPoint(x, (newest.body.top + newest.body.bottom) / 2))),
+            Describe(Colour(chart_color::kFalling)));
+  // Above the plot the frame stays white.
+  EXPECT_EQ(Describe(Pixel(screen, origin + wxPoint(x, v.Layout().plot.top - 3))), Describe(*wxWHITE));
+  SaveScreenshot(*chart, "chart_open_outside_candle.png");
+}
+
 using ChartScroll = ChartFixture;
 
 TEST_F(ChartScroll, LeftAndEndScrollChangeNothingAndTheTroughScrolls) {
