@@ -168,7 +168,7 @@ void BM_CrosshairFrame(benchmark::State& state) {
     target.SetBrush(line);
     target.DrawRectangle(o.vline.pos, l.vline.top, 1, l.vline.Height());
     target.DrawRectangle(0, o.hline.pos, l.hline.Width(), 1);
-    const yul::ChartRect& r = o.value.rect;
+    const yul::Rect& r = o.value.rect;
     target.SetBrush(tipBack);
     target.SetPen(*wxBLACK_PEN);
     target.DrawRectangle(r.left, r.top, r.Width(), r.Height());

@@ -64,7 +64,7 @@ std::int32_t CKJBaseChart::ValueAtCursor(const wxPoint& p) { return View().Value
 
 int CKJBaseChart::ValueToY(std::int64_t value) { return View().ValueToY(value); }
 
-void CKJBaseChart::FillRect(wxDC& dc, const ChartRect& r, ColorRef color) {
+void CKJBaseChart::FillRect(wxDC& dc, const Rect& r, ColorRef color) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(wxBrush(ToWxColour(color)));
@@ -72,7 +72,7 @@ void CKJBaseChart::FillRect(wxDC& dc, const ChartRect& r, ColorRef color) {
 }
 
 void CKJBaseChart::DrawFrameOutline(wxDC& dc) {
-  const ChartRect& f = m_view.Layout().frame;
+  const Rect& f = m_view.Layout().frame;
   if (f.Width() < 0 || f.Height() < 0) return;
   dc.SetPen(*wxBLACK_PEN);
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -102,7 +102,7 @@ void CKJBaseChart::DrawBackground(wxDC& dc) {
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.SetTextForeground(*wxBLACK);
   for (const DateLabel& label : marks.labels) {
-    const ChartRect& r = label.rect;
+    const Rect& r = label.rect;
     DrawCellText(dc, label.text, wxRect(r.left, r.top, r.Width(), r.Height()), TextAlign::kCenter, 0,
                  {r.Width(), -1});
   }

@@ -65,7 +65,7 @@ class CKJBaseChart : public wxWindow {
   // The frame's outline with the current pen, its right and bottom edges
   // included.
   void DrawFrameOutline(wxDC& dc);
-  static void FillRect(wxDC& dc, const ChartRect& r, ColorRef color);
+  static void FillRect(wxDC& dc, const Rect& r, ColorRef color);
   // The pane's rectangles for its client size, over the snapshot it holds.
   void LayoutView();
 

@@ -23,7 +23,7 @@ void CKJChartCandle::DrawAll(wxDC& dc) {
 }
 
 void CKJChartCandle::DrawLegend(wxDC& dc) {
-  const ChartRect& f = m_view.Layout().frame;
+  const Rect& f = m_view.Layout().frame;
   wxRect r(f.left + 10, f.top + 5, 30, 15);
   dc.SetFont(FontLabel());
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
@@ -85,7 +85,7 @@ void CKJChartCandle::DrawAxis(wxDC& dc) {
     FillRect(dc, {l.axis.left, t.y, l.axis.left + t.length, t.y + 1}, Rgb(0, 0, 0));
     if (!t.grid) continue;
     FillRect(dc, {l.frame.left, t.y, l.frame.right, t.y + 1}, chart_color::kGrid);
-    const ChartRect r = AxisLabelRect(l, t.y);
+    const Rect r = AxisLabelRect(l, t.y);
     DrawCellText(dc, t.label, wxRect(r.left, r.top, r.Width(), r.Height()), TextAlign::kLeft, 0);
   }
 }

@@ -41,7 +41,7 @@ void CKJChartVolume::DrawAxis(wxDC& dc) {
     if (!t.grid) continue;
     FillRect(dc, {l.frame.left, t.y, l.frame.right, t.y + 1}, chart_color::kGrid);
     if (t.label.empty()) continue;
-    const ChartRect r = AxisLabelRect(l, t.y);
+    const Rect r = AxisLabelRect(l, t.y);
     DrawCellText(dc, t.label, wxRect(r.left, r.top, r.Width(), r.Height()), TextAlign::kLeft, 0);
   }
 }

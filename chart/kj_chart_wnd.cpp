@@ -29,7 +29,7 @@ constexpr int kAverageIds[5] = {106, 107, 108, 109, 110};
 constexpr int kScrollId = 111;
 constexpr int kSliderId = 112;
 
-void Place(wxWindow& w, const ChartRect& r) { PlaceWindow(w, r.left, r.top, r.Width(), r.Height()); }
+void Place(wxWindow& w, const Rect& r) { PlaceWindow(w, r.left, r.top, r.Width(), r.Height()); }
 
 ScrollCode CodeOf(wxEventType type) {
   if (type == wxEVT_SCROLL_LINEUP) return ScrollCode::kLineLeft;
@@ -100,7 +100,7 @@ bool CKJChartWnd::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoo
   m_wndVLine.Create(this, true, 1, 1, chart_color::kCrosshair);
   m_wndHLine.Create(this, false, 1, 1, chart_color::kCrosshair);
   m_wndZone.Create(this, 116);
-  const auto tipRect = [](const ChartRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); };
+  const auto tipRect = [](const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); };
   m_tipDate.Create(this, tipRect(ChartTracker::kDateTipStart), 113, true);
   m_tipDate.SetColors(chart_color::kTipBack, Rgb(0, 0, 0));
   m_tipValue.Create(this, tipRect(ChartTracker::kValueTipStart), 114, true);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/core/saturate.h"
 #include "platform/core/text_number.h"
 #include "session/cpkt.h"
 #include "session/packet.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr std::int32_t kDailyWindow = 20;
 constexpr std::int32_t kMarketOpenHour = 9;
 constexpr std::array<int, 5> kMaLengths = {5, 10, 20, 60, 120};
-
-std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
-}
 
 double& MaOf(TICK& t, std::size_t k) {
   switch (k) {
@@ -202,10 +198,10 @@ void CTickSeries::CalcRange(std::int32_t end, std::int32_t start) {
   // Wide enough for any 32-bit prices; results are saturated to 32 bits.
   const std::int64_t top = RoundTop(maxP + static_cast<std::int64_t>(static_cast<double>(maxP) * 0.02));
   const std::int64_t step = PriceStepFor(top - minP);
-  priceStep_ = Saturate(step);
-  minPrice_ = Saturate(step * (minP / step - 1));
-  maxPrice_ = Saturate(step * (top / step + 1));
-  maxVolume_ = Saturate(maxV);
+  priceStep_ = SaturateToInt32(step);
+  minPrice_ = SaturateToInt32(step * (minP / step - 1));
+  maxPrice_ = SaturateToInt32(step * (top / step + 1));
+  maxVolume_ = SaturateToInt32(maxV);
   volumeStep_ = VolumeStepFor(maxVolume_);
 }
 

@@ -15,7 +15,7 @@ std::int32_t Clamp32(std::int64_t v) {
 
 }  // namespace
 
-ChartRect AxisLabelRect(const PaneLayout& layout, int y) {
+Rect AxisLabelRect(const PaneLayout& layout, int y) {
   return {layout.axis.left + 7, y - 6, layout.axis.right, y + 6};
 }
 

@@ -19,7 +19,7 @@ struct AxisTick {
 };
 
 // Where a tick's label is drawn: (axis left + 7, y - 6, axis right, y + 6).
-ChartRect AxisLabelRect(const PaneLayout& layout, int y);
+Rect AxisLabelRect(const PaneLayout& layout, int y);
 
 std::vector<AxisTick> PriceAxisTicks(const PaneView& view);
 std::vector<AxisTick> VolumeAxisTicks(const PaneView& view);

@@ -13,9 +13,9 @@ ChartPaneLayout ComputeChartPaneLayout(int width, int height, double ratio, int 
   const double x = std::trunc(static_cast<double>(w) * ratio);
   ChartPaneLayout l;
   l.barX = static_cast<int>(std::clamp(x, 0.0, static_cast<double>(w)));
-  l.left = ChartRect{0, 0, l.barX, h};
-  l.bar = ChartRect{l.barX, 0, l.barX + t, h};
-  l.right = ChartRect{l.barX + t, 0, w, h}.Clamped();
+  l.left = Rect{0, 0, l.barX, h};
+  l.bar = Rect{l.barX, 0, l.barX + t, h};
+  l.right = Rect{l.barX + t, 0, w, h}.Clamped();
   return l;
 }
 

@@ -11,9 +11,9 @@ namespace yul {
 
 struct ChartPaneLayout {
   int barX = 0;
-  ChartRect left;   // (0, 0) to (barX, H)
-  ChartRect bar;    // barX, `thickness` wide, full height
-  ChartRect right;  // from barX + thickness to W
+  Rect left;   // (0, 0) to (barX, H)
+  Rect bar;    // barX, `thickness` wide, full height
+  Rect right;  // from barX + thickness to W
 };
 
 // Every rectangle has a width and height of at least 0.

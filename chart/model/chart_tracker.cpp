@@ -8,7 +8,7 @@ namespace {
 
 ChartPoint Minus(ChartPoint a, ChartPoint b) { return {a.x - b.x, a.y - b.y}; }
 
-ChartRect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+Rect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
 
 }  // namespace
 
@@ -56,8 +56,8 @@ std::optional<ZoomRequest> ChartTracker::Tick(const CursorSample& sample, const 
   if (dragging_) {
     std::optional<ZoomRequest> zoom;
     if (cur && f.candleTrack.Contains(p)) {
-      overlay_.zone = press_.x < p.x ? ChartRect{press_.x, f.candleTrack.top, p.x, f.volumeTrack.bottom}
-                                     : ChartRect{p.x + 1, f.candleTrack.top, press_.x, f.volumeTrack.bottom};
+      overlay_.zone = press_.x < p.x ? Rect{press_.x, f.candleTrack.top, p.x, f.volumeTrack.bottom}
+                                     : Rect{p.x + 1, f.candleTrack.top, press_.x, f.volumeTrack.bottom};
       overlay_.zone = overlay_.zone.Clamped();
       overlay_.zoneShown = true;
       HideLines();
@@ -89,7 +89,7 @@ std::optional<ZoomRequest> ChartTracker::Tick(const CursorSample& sample, const 
       HideLines();
     } else if (const std::int32_t v = price.ValueAtCursor(Minus(*cur, f.priceOrigin)); v > 0) {
       FollowLines(p);
-      const ChartRect& d = overlay_.date.rect;
+      const Rect& d = overlay_.date.rect;
       overlay_.date.rect = At(p.x - 30, f.candleTrack.bottom - 18, d.Width(), d.Height());
       overlay_.date.text = DateTipText(*k, f.period);
       overlay_.value.rect = At(f.candleTrack.right + 2, p.y - 7, 55, 15);

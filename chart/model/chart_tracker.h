@@ -26,7 +26,7 @@ struct OverlayLine {
 
 struct OverlayTip {
   std::u16string text;  // empty: hidden
-  ChartRect rect;
+  Rect rect;
 };
 
 struct ChartOverlay {
@@ -36,7 +36,7 @@ struct ChartOverlay {
   OverlayTip value;
   OverlayTip ohlc;  // raised above its siblings whenever it is placed
   bool zoneShown = false;
-  ChartRect zone;
+  Rect zone;
 };
 
 // Where the panes are in the chart window, and what they show.
@@ -45,8 +45,8 @@ struct TrackFrame {
   ChartPoint priceOrigin;
   const PaneView* volume = nullptr;
   ChartPoint volumeOrigin;
-  ChartRect candleTrack;
-  ChartRect volumeTrack;
+  Rect candleTrack;
+  Rect volumeTrack;
   int clientWidth = 0;
   std::u16string_view period;
 };
@@ -59,9 +59,9 @@ struct ZoomRequest {
 
 class ChartTracker {
  public:
-  static constexpr ChartRect kDateTipStart{2, -15, 67, 0};
-  static constexpr ChartRect kValueTipStart{2, -15, 77, 0};
-  static constexpr ChartRect kOhlcTipStart{0, 0, 200, 225};
+  static constexpr Rect kDateTipStart{2, -15, 67, 0};
+  static constexpr Rect kValueTipStart{2, -15, 77, 0};
+  static constexpr Rect kOhlcTipStart{0, 0, 200, 225};
 
   ChartTracker();
 

@@ -21,15 +21,15 @@ ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio) 
   if (l.splitY < L::kTopBand) l.splitY = L::kTopBand;
   if (l.splitY > h - 20) l.splitY = h - 23;
 
-  l.pricePane = ChartRect{0, L::kTopBand, w, l.splitY}.Clamped();
-  l.candleTrack = ChartRect{0, L::kTopBand, w - L::kAxisWidth, l.splitY}.Clamped();
-  l.vline = ChartRect{0, L::kTopBand, 1, h - 20}.Clamped();
-  l.hline = ChartRect{0, L::kTopBand, w - L::kAxisWidth, L::kTopBand + 1}.Clamped();
-  l.volumePane = ChartRect{0, l.splitY + L::kSplitterThickness, w, h - L::kBottomBand}.Clamped();
-  l.volumeTrack = ChartRect{0, l.splitY + L::kSplitterThickness, w - L::kAxisWidth, h - L::kBottomBand}.Clamped();
-  l.scroll = ChartRect{0, h - L::kBottomBand, w - L::kAxisWidth, h}.Clamped();
-  l.slider = ChartRect{w - L::kAxisWidth, h - L::kBottomBand, w, h}.Clamped();
-  l.splitter = ChartRect{0, l.splitY, w, l.splitY + L::kSplitterThickness}.Clamped();
+  l.pricePane = Rect{0, L::kTopBand, w, l.splitY}.Clamped();
+  l.candleTrack = Rect{0, L::kTopBand, w - L::kAxisWidth, l.splitY}.Clamped();
+  l.vline = Rect{0, L::kTopBand, 1, h - 20}.Clamped();
+  l.hline = Rect{0, L::kTopBand, w - L::kAxisWidth, L::kTopBand + 1}.Clamped();
+  l.volumePane = Rect{0, l.splitY + L::kSplitterThickness, w, h - L::kBottomBand}.Clamped();
+  l.volumeTrack = Rect{0, l.splitY + L::kSplitterThickness, w - L::kAxisWidth, h - L::kBottomBand}.Clamped();
+  l.scroll = Rect{0, h - L::kBottomBand, w - L::kAxisWidth, h}.Clamped();
+  l.slider = Rect{w - L::kAxisWidth, h - L::kBottomBand, w, h}.Clamped();
+  l.splitter = Rect{0, l.splitY, w, l.splitY + L::kSplitterThickness}.Clamped();
   return l;
 }
 

@@ -23,15 +23,15 @@ struct ChartWindowLayout {
   std::array<ChartPoint, 4> periodButtons{};
   ChartPoint minuteBox;
   std::array<ChartPoint, 5> averageButtons{};
-  ChartRect pricePane;
-  ChartRect volumePane;
-  ChartRect candleTrack;  // the price pane less its axis strip
-  ChartRect volumeTrack;  // the volume pane less its axis strip
-  ChartRect vline;
-  ChartRect hline;
-  ChartRect scroll;
-  ChartRect slider;
-  ChartRect splitter;
+  Rect pricePane;
+  Rect volumePane;
+  Rect candleTrack;  // the price pane less its axis strip
+  Rect volumeTrack;  // the volume pane less its axis strip
+  Rect vline;
+  Rect hline;
+  Rect scroll;
+  Rect slider;
+  Rect splitter;
 };
 
 // `ratio` is the splitter bar's position over the client height; 0 or less

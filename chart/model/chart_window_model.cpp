@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/exchange_time.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text_number.h"
 #include "platform/core/text_slice.h"
 #include "session/kj_socket.h"
@@ -16,13 +17,8 @@
 namespace yul {
 namespace {
 
-std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
-}
-
 // Volumes from the network can sum past 32 bits: they stop at the limit.
-std::int32_t AddVolume(std::int32_t a, std::int32_t b) { return Saturate(static_cast<std::int64_t>(a) + b); }
+std::int32_t AddVolume(std::int32_t a, std::int32_t b) { return SaturateToInt32(static_cast<std::int64_t>(a) + b); }
 
 std::u16string Digits(const char* format, std::int32_t value) {
   char buf[32];
@@ -193,7 +189,7 @@ std::int32_t ChartWindowModel::UpdateTick(std::int32_t flag, const ChartEnv& env
       n.close = p.price;
       n.volume = p.dayVolume;
       const bool up = p.sign == 1 || p.sign == 2 || p.sign == 3;
-      n.prevClose = Saturate(static_cast<std::int64_t>(p.price) + (up ? -1 : 1) * static_cast<std::int64_t>(p.change));
+      n.prevClose = SaturateToInt32(static_cast<std::int64_t>(p.price) + (up ? -1 : 1) * static_cast<std::int64_t>(p.change));
       if (p.open == 0) {
         n.open = n.high = n.low = n.close = p.price;
         n.volume = 1;

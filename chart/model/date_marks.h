@@ -20,7 +20,7 @@ struct DateSeparator {
 
 struct DateLabel {
   std::u16string text;
-  ChartRect rect;  // in the label strip, as wide as the text
+  Rect rect;  // in the label strip, as wide as the text
 };
 
 struct DateMarks {

@@ -9,10 +9,10 @@
 namespace yul {
 
 struct PaneLayout {
-  ChartRect frame;
-  ChartRect plot;
-  ChartRect axis;
-  ChartRect label;
+  Rect frame;
+  Rect plot;
+  Rect axis;
+  Rect label;
   double slotWidth = 0;  // pixels per candle; 0 while nothing is shown
   double bodyWidth = 1;  // width of a candle body or volume bar
 };

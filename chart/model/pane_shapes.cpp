@@ -73,9 +73,9 @@ std::vector<CandleShape> CandleShapes(const PaneView& view) {
     if (bottom == top) bottom = top + 1;
     c.color = color;
     // Cut to the plot: nothing is drawn outside it, whatever the range.
-    c.body = ChartRect::Clip(left, top, right, bottom, l.plot);
+    c.body = Rect::Clip(left, top, right, bottom, l.plot);
     const std::int64_t xw = Trunc(l.bodyWidth / 2 + x);
-    c.wick = ChartRect::Clip(xw, yHigh, xw + 1, yLow, l.plot);
+    c.wick = Rect::Clip(xw, yHigh, xw + 1, yLow, l.plot);
     out.push_back(c);
   }
   return out;
@@ -90,14 +90,14 @@ std::vector<VolumeBar> VolumeBars(const PaneView& view) {
   std::int32_t refVolume = s.ref ? s.ref->volume : 0;
   // The bars stand on the frame's bottom and stay within the plot's sides
   // and top.
-  const ChartRect bars{l.plot.left, l.plot.top, l.plot.right, l.frame.bottom};
+  const Rect bars{l.plot.left, l.plot.top, l.plot.right, l.frame.bottom};
   double x = l.plot.left;
   for (auto it = s.shown.rbegin(); it != s.shown.rend(); ++it, x += l.slotWidth) {
     const std::int64_t left = Trunc(x);
     std::int64_t right = Trunc(static_cast<double>(left) + l.bodyWidth);
     if (right - left < 1) right = left + 1;
     out.push_back({it->volume > refVolume ? BarColor::kRising : BarColor::kFalling,
-                   ChartRect::Clip(left, view.ValueToY(it->volume), right, l.frame.bottom, bars)});
+                   Rect::Clip(left, view.ValueToY(it->volume), right, l.frame.bottom, bars)});
     refVolume = it->volume;
   }
   return out;

@@ -12,13 +12,13 @@ enum class BarColor { kRising, kFalling };
 
 struct CandleShape {
   BarColor color = BarColor::kRising;
-  ChartRect body;
-  ChartRect wick;  // empty when high and low meet
+  Rect body;
+  Rect wick;  // empty when high and low meet
 };
 
 struct VolumeBar {
   BarColor color = BarColor::kFalling;
-  ChartRect bar;
+  Rect bar;
 };
 
 // The price pane's candles; an unchanged candle keeps the colour of the one

@@ -55,7 +55,7 @@ int PaneView::ValueToY(std::int64_t value) const {
 // does not fit in 32. Every price is a 32-bit one, so the span times any
 // plot height stays within 64 bits.
 int PaneView::PriceToY(std::int64_t value) const {
-  const ChartRect& plot = layout_.plot;
+  const Rect& plot = layout_.plot;
   const std::int64_t maxP = snapshot_.maxPrice;
   const std::int64_t minP = snapshot_.minPrice;
   if (maxP == minP) return plot.top;
@@ -65,7 +65,7 @@ int PaneView::PriceToY(std::int64_t value) const {
 }
 
 int PaneView::VolumeToY(std::int64_t value) const {
-  const ChartRect& plot = layout_.plot;
+  const Rect& plot = layout_.plot;
   const std::int64_t maxV = snapshot_.maxVolume;
   if (maxV <= 0) return plot.top;
   return SaturateDouble(plot.top + std::trunc(static_cast<double>(plot.Height()) *
@@ -73,7 +73,7 @@ int PaneView::VolumeToY(std::int64_t value) const {
 }
 
 std::int32_t PaneView::ValueAtCursor(ChartPoint p) const {
-  const ChartRect& plot = layout_.plot;
+  const Rect& plot = layout_.plot;
   if (kind_ == PaneKind::kPrice) {
     if (!HasCandles() || !plot.Contains(p)) return 0;
     const std::int64_t maxP = snapshot_.maxPrice;

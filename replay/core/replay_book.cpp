@@ -5,7 +5,7 @@
 
 #include "market/model/field_cursor.h"
 #include "market/model/hoga_paint_state.h"
-#include "market/model/saturate.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text_number.h"
 #include "session/packet.h"
 #include "session/protocol.h"

@@ -561,14 +561,14 @@ TEST(ChartPaneLayout, ABarNeverDraggedStaysAtTheHalves) {
   for (int w : {695, 1001, 1000, 2, 696, 1, 1287, 0, 1001}) {
     const ChartPaneLayout l = ComputeChartPaneLayout(w, 300, -1.0, 3);
     EXPECT_EQ(l.barX, w / 2) << w;
-    EXPECT_EQ(l.left, (ChartRect{0, 0, w / 2, 300}));
-    EXPECT_EQ(l.bar, (ChartRect{w / 2, 0, w / 2 + 3, 300}));
-    for (const ChartRect& r : {l.left, l.bar, l.right}) {
+    EXPECT_EQ(l.left, (Rect{0, 0, w / 2, 300}));
+    EXPECT_EQ(l.bar, (Rect{w / 2, 0, w / 2 + 3, 300}));
+    for (const Rect& r : {l.left, l.bar, l.right}) {
       EXPECT_GE(r.Width(), 0) << w;
       EXPECT_GE(r.Height(), 0) << w;
     }
     if (w >= 6) {
-      EXPECT_EQ(l.right, (ChartRect{w / 2 + 3, 0, w, 300}));
+      EXPECT_EQ(l.right, (Rect{w / 2 + 3, 0, w, 300}));
     }
   }
   EXPECT_EQ(ComputeChartPaneLayout(1001, 300, 0.0, 3).barX, 500);
@@ -579,7 +579,7 @@ TEST(ChartPaneLayout, ADraggedRatioPlacesTheBarAfterAResize) {
   EXPECT_EQ(ComputeChartPaneLayout(695, 300, 0.3, 3).barX, 208);  // trunc(208.5)
   const ChartPaneLayout tiny = ComputeChartPaneLayout(4, -5, 0.9, 3);
   EXPECT_EQ(tiny.barX, 3);
-  EXPECT_EQ(tiny.right, (ChartRect{6, 0, 6, 0}));
+  EXPECT_EQ(tiny.right, (Rect{6, 0, 6, 0}));
 }
 
 TEST(ChartWindowDeferral, AMinuteBurstSettledOnceEqualsEachQuoteAtOnce) {

@@ -77,8 +77,8 @@ TEST_F(Tracking, AMoveBringsTheCrosshairAndARestTheTooltip) {
   EXPECT_EQ(o.vline.pos, p.x);
   EXPECT_EQ(o.hline.pos, p.y);
   EXPECT_EQ(o.date.text, u"2023/12/26");
-  EXPECT_EQ(o.date.rect, (ChartRect{p.x - 30, 312 - 18, p.x - 30 + 65, 312 - 18 + 15}));
-  EXPECT_EQ(o.value.rect, (ChartRect{683, p.y - 7, 683 + 55, p.y + 8}));
+  EXPECT_EQ(o.date.rect, (Rect{p.x - 30, 312 - 18, p.x - 30 + 65, 312 - 18 + 15}));
+  EXPECT_EQ(o.value.rect, (Rect{683, p.y - 7, 683 + 55, p.y + 8}));
   EXPECT_EQ(o.value.text, u"15,000");
   EXPECT_TRUE(o.ohlc.text.empty());
 
@@ -86,7 +86,7 @@ TEST_F(Tracking, AMoveBringsTheCrosshairAndARestTheTooltip) {
   EXPECT_EQ(o.ohlc.text,
             u"날짜 : 2023/12/26\n시가 : 14,950 (0.34%)\n고가 : 15,300 (2.68%)\n저가 : 14,700 (-1.34%)\n"
             u"종가 : 15,000 (0.67%)\n거래량 : 11,000\n");
-  EXPECT_EQ(o.ohlc.rect, (ChartRect{p.x + 5, p.y + 5, p.x + 155, p.y + 95}));
+  EXPECT_EQ(o.ohlc.rect, (Rect{p.x + 5, p.y + 5, p.x + 155, p.y + 95}));
 
   tracker.Tick(At({p.x + 1, p.y}), Frame());  // any move hides it
   EXPECT_TRUE(o.ohlc.text.empty());
@@ -177,13 +177,13 @@ TEST_F(Tracking, ADragSpansTheZoneAndEndsWhenThePointerLeavesThePricePane) {
   ASSERT_TRUE(tracker.Press(press, Frame()));
   const ChartOverlay& o = tracker.Overlay();
   EXPECT_TRUE(o.zoneShown);
-  EXPECT_EQ(o.zone, (ChartRect{press.x, 30, press.x + 2, 371}));
+  EXPECT_EQ(o.zone, (Rect{press.x, 30, press.x + 2, 371}));
 
   tracker.Tick(At({XOf(20), 200}), Frame());
-  EXPECT_EQ(o.zone, (ChartRect{press.x, 30, XOf(20), 371}));
+  EXPECT_EQ(o.zone, (Rect{press.x, 30, XOf(20), 371}));
   EXPECT_FALSE(o.vline.shown);
   tracker.Tick(At({XOf(50), 200}), Frame());  // leftwards of the press
-  EXPECT_EQ(o.zone, (ChartRect{XOf(50) + 1, 30, press.x, 371}));
+  EXPECT_EQ(o.zone, (Rect{XOf(50) + 1, 30, press.x, 371}));
 
   const auto zoom = tracker.Tick(At({XOf(20), 340}), Frame());  // over the volume pane
   ASSERT_TRUE(zoom);

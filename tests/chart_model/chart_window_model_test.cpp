@@ -91,7 +91,7 @@ class SplitterPlace : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SplitterPlace, ClampedBetweenTheBands) {
   const ChartWindowLayout l = ComputeChartWindowLayout(600, GetParam().height, GetParam().ratio);
   EXPECT_EQ(l.splitY, GetParam().splitY);
-  EXPECT_EQ(l.splitter, (ChartRect{0, l.splitY, 600, l.splitY + 1}));
+  EXPECT_EQ(l.splitter, (Rect{0, l.splitY, 600, l.splitY + 1}));
 }
 INSTANTIATE_TEST_SUITE_P(Ratios, SplitterPlace,
                          ::testing::Values(SplitCase{400, 0.95, 380}, SplitCase{400, 0.96, 377},
@@ -107,20 +107,20 @@ TEST(ChartWindowLayout, BandsPanesAndLines) {
   EXPECT_EQ(l.minuteBox, (ChartPoint{111, 5}));
   EXPECT_EQ(l.averageButtons[0], (ChartPoint{676, 5}));
   EXPECT_EQ(l.averageButtons[4], (ChartPoint{736, 5}));
-  EXPECT_EQ(l.pricePane, (ChartRect{0, 30, 751, 312}));
-  EXPECT_EQ(l.candleTrack, (ChartRect{0, 30, 681, 312}));
-  EXPECT_EQ(l.volumePane, (ChartRect{0, 313, 751, 371}));
-  EXPECT_EQ(l.volumeTrack, (ChartRect{0, 313, 681, 371}));
-  EXPECT_EQ(l.vline, (ChartRect{0, 30, 1, 371}));
-  EXPECT_EQ(l.hline, (ChartRect{0, 30, 681, 31}));
-  EXPECT_EQ(l.scroll, (ChartRect{0, 371, 681, 391}));
-  EXPECT_EQ(l.slider, (ChartRect{681, 371, 751, 391}));
+  EXPECT_EQ(l.pricePane, (Rect{0, 30, 751, 312}));
+  EXPECT_EQ(l.candleTrack, (Rect{0, 30, 681, 312}));
+  EXPECT_EQ(l.volumePane, (Rect{0, 313, 751, 371}));
+  EXPECT_EQ(l.volumeTrack, (Rect{0, 313, 681, 371}));
+  EXPECT_EQ(l.vline, (Rect{0, 30, 1, 371}));
+  EXPECT_EQ(l.hline, (Rect{0, 30, 681, 31}));
+  EXPECT_EQ(l.scroll, (Rect{0, 371, 681, 391}));
+  EXPECT_EQ(l.slider, (Rect{681, 371, 751, 391}));
 }
 
 TEST(ChartWindowLayout, ATinyWindowGetsNoNegativeSize) {
   for (const auto& [w, h] : {std::pair{40, 60}, std::pair{0, 0}, std::pair{69, 49}, std::pair{5, 12}}) {
     const ChartWindowLayout l = ComputeChartWindowLayout(w, h, -1.0);
-    for (const ChartRect& r : {l.pricePane, l.volumePane, l.candleTrack, l.volumeTrack, l.vline, l.hline, l.scroll,
+    for (const Rect& r : {l.pricePane, l.volumePane, l.candleTrack, l.volumeTrack, l.vline, l.hline, l.scroll,
                                l.slider, l.splitter}) {
       EXPECT_GE(r.Width(), 0) << w << "x" << h;
       EXPECT_GE(r.Height(), 0) << w << "x" << h;

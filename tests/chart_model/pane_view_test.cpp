@@ -48,27 +48,27 @@ std::vector<TICK> Flat(int count, std::int32_t price = 10000) {
   return out;
 }
 
-TEST(ChartRect, EdgesCutToAClipAndSizesWorkedOutIn64Bits) {
-  const ChartRect clip{0, 0, 10, 10};
+TEST(Rect, EdgesCutToAClipAndSizesWorkedOutIn64Bits) {
+  const Rect clip{0, 0, 10, 10};
   const std::int64_t far = std::int64_t{5} << 32;
   struct Case {
     std::int64_t l, t, r, b;
-    ChartRect want;
+    Rect want;
   };
   for (const Case& c : {Case{-far, -far, far, far, clip}, Case{2, 3, 5, 7, {2, 3, 5, 7}},
                         Case{20, 2, 30, 4, {10, 2, 10, 4}},  // right of it: empty at its edge
                         Case{3, 8, 5, 2, {3, 8, 5, 8}},      // bottom above top: empty
                         Case{-far, 4, -far + 1, 5, {0, 4, 0, 5}}}) {
-    const ChartRect r = ChartRect::Clip(c.l, c.t, c.r, c.b, clip);
+    const Rect r = Rect::Clip(c.l, c.t, c.r, c.b, clip);
     EXPECT_EQ(r, c.want) << c.l << " " << c.t << " " << c.r << " " << c.b;
     EXPECT_TRUE(clip.Holds(r));
   }
-  EXPECT_TRUE(ChartRect::Clip(1, 1, 2, 2, {10, 0, 0, 10}).IsEmpty());  // a clip with no width
-  const ChartRect all{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+  EXPECT_TRUE(Rect::Clip(1, 1, 2, 2, {10, 0, 0, 10}).IsEmpty());  // a clip with no width
+  const Rect all{std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                       std::numeric_limits<int>::max()};
   EXPECT_EQ(all.Width64(), (std::int64_t{1} << 32) - 1);
   EXPECT_EQ(all.Width(), std::numeric_limits<int>::max());
-  EXPECT_EQ((ChartRect{5, 5, std::numeric_limits<int>::min(), 0}).Width(), std::numeric_limits<int>::min());
+  EXPECT_EQ((Rect{5, 5, std::numeric_limits<int>::min(), 0}).Width(), std::numeric_limits<int>::min());
 }
 
 struct MarginCase {
@@ -79,19 +79,19 @@ class TopMargin : public ::testing::TestWithParam<MarginCase> {};
 TEST_P(TopMargin, ByPaneHeight) {
   const PaneLayout l = ComputePaneLayout(300, GetParam().height, 70, 0, 60);
   EXPECT_EQ(l.plot.top - l.frame.top, GetParam().margin);
-  EXPECT_EQ(l.frame, (ChartRect{1, 1, 229, GetParam().height - 1}));
+  EXPECT_EQ(l.frame, (Rect{1, 1, 229, GetParam().height - 1}));
   EXPECT_EQ(l.plot.left, 4);
   EXPECT_EQ(l.plot.right, 226);
   EXPECT_EQ(l.plot.bottom, GetParam().height - 2);
-  EXPECT_EQ(l.axis, (ChartRect{229, 0, 300, GetParam().height - 1}));
+  EXPECT_EQ(l.axis, (Rect{229, 0, 300, GetParam().height - 1}));
 }
 INSTANTIATE_TEST_SUITE_P(Heights, TopMargin, ::testing::Values(MarginCase{49, 5}, MarginCase{99, 10}, MarginCase{100, 20}));
 
 TEST(PaneLayout, LabelStripUnderTheFrame) {
   const PaneLayout l = ComputePaneLayout(400, 300, 70, 20, 60);
   EXPECT_EQ(l.frame.bottom, 279);
-  EXPECT_EQ(l.label, (ChartRect{0, 279, 400, 300}));
-  EXPECT_EQ(l.axis, (ChartRect{329, 0, 400, 279}));
+  EXPECT_EQ(l.label, (Rect{0, 279, 400, 300}));
+  EXPECT_EQ(l.axis, (Rect{329, 0, 400, 279}));
 }
 
 struct SlotCase {
@@ -156,7 +156,7 @@ TEST(ValueMapping, MillionsOfWonOnATallPlotStayInsideIt) {
   s.priceStep = 200000;
   PaneView v(PaneKind::kPrice);
   v.Show(s, 300, 923);
-  const ChartRect plot = v.Layout().plot;
+  const Rect plot = v.Layout().plot;
   ASSERT_EQ(plot.Height(), 900);
   EXPECT_EQ(v.ValueToY(3000000), plot.top);
   EXPECT_EQ(v.ValueToY(500000), plot.bottom);
@@ -175,7 +175,7 @@ TEST(ValueMapping, FiftyMillionSharesOnA300PixelPlot) {
   s.volumeStep = 15000000;
   PaneView v(PaneKind::kVolume);
   v.Show(s, 300, 323);  // plot 21 .. 321
-  const ChartRect plot = v.Layout().plot;
+  const Rect plot = v.Layout().plot;
   ASSERT_EQ(plot.Height(), 300);
   EXPECT_EQ(v.ValueAtCursor({10, plot.top + 150}), 25000000);
   EXPECT_EQ(v.ValueAtCursor({10, plot.bottom}), 0);
@@ -289,7 +289,7 @@ TEST(PriceAxis, LabelsEveryStepFromTheBottom) {
   EXPECT_EQ(labels.size(), 10u);
   EXPECT_EQ(ticks[0].length, 6);
   EXPECT_EQ(ticks[1].length, 2);
-  EXPECT_EQ(AxisLabelRect(v.Layout(), 100), (ChartRect{336, 94, 400, 106}));
+  EXPECT_EQ(AxisLabelRect(v.Layout(), 100), (Rect{336, 94, 400, 106}));
 }
 
 TEST(CandleShapes, AnUnchangedCandleKeepsTheColourBeforeIt) {
@@ -311,7 +311,7 @@ TEST(CandleShapes, AnUnchangedCandleKeepsTheColourBeforeIt) {
   EXPECT_EQ(shapes[1].body.bottom, v.ValueToY(10000));
   EXPECT_EQ(shapes[0].body.left, 4);
   EXPECT_EQ(shapes[1].body.left, 137);  // trunc(4 + 133.33)
-  EXPECT_EQ(shapes[1].wick, (ChartRect{137 + 66, v.ValueToY(10110), 137 + 67, v.ValueToY(9990)}));
+  EXPECT_EQ(shapes[1].wick, (Rect{137 + 66, v.ValueToY(10110), 137 + 67, v.ValueToY(9990)}));
 }
 
 struct MalformedCase {
@@ -329,14 +329,14 @@ TEST_P(MalformedCandles, DrawInsideThePane) {
     price.Refresh(&series, w, h);
     PaneView volume(PaneKind::kVolume);
     volume.Refresh(&series, w, h);
-    const ChartRect pane{0, 0, w, h};
-    const ChartRect plot = price.Layout().plot;
+    const Rect pane{0, 0, w, h};
+    const Rect plot = price.Layout().plot;
     for (const CandleShape& c : CandleShapes(price)) {
       EXPECT_TRUE(plot.Holds(c.body)) << c.body.top << " " << c.body.bottom;
       EXPECT_TRUE(plot.Holds(c.wick)) << c.wick.top << " " << c.wick.bottom;
     }
     for (const VolumeBar& b : VolumeBars(volume)) EXPECT_TRUE(pane.Holds(b.bar));
-    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains({0, t.y}));
+    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains(0, t.y));
   }
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -427,7 +427,7 @@ TEST(DateMarks, ANewYearShowsTheYearAtJanuary) {
   EXPECT_EQ(Texts(m), (std::vector<std::u16string>{u"12", u"2024"}));
   ASSERT_EQ(m.separators.size(), 2u);
   EXPECT_EQ(m.separators[0].x, 4 + 60 + 30);
-  EXPECT_EQ(m.labels[1].rect, (ChartRect{4 + 180 - 12, 279, 4 + 180 + 12, 300}));
+  EXPECT_EQ(m.labels[1].rect, (Rect{4 + 180 - 12, 279, 4 + 180 + 12, 300}));
   // Without a label strip only the separators.
   PaneView volume(PaneKind::kVolume);
   volume.Show(SnapshotOf(c, 0, 5), 378, 300);

@@ -49,13 +49,13 @@ class ChartFuzzSteps {
     const std::uint8_t how = Byte();
     if (how % 4 == 0) return Int();
     const std::int64_t v = std::int64_t{base} + static_cast<std::int8_t>(Byte()) * std::int64_t{1 + how % 64};
-    return ChartRect::Saturate(v);
+    return SaturateToInt32(v);
   }
   // Within [lo - 2, hi + 2]: what a control may give, and a little past it.
   std::int32_t Within(std::int32_t lo, std::int32_t hi) {
     const std::int64_t span = std::int64_t{hi} - lo + 5;
     if (span <= 0) return lo;
-    return ChartRect::Saturate(std::int64_t{lo} - 2 + static_cast<std::int64_t>(static_cast<std::uint32_t>(Int())) % span);
+    return SaturateToInt32(std::int64_t{lo} - 2 + static_cast<std::int64_t>(static_cast<std::uint32_t>(Int())) % span);
   }
 
  private:
@@ -76,9 +76,9 @@ struct ChartFuzzPanes {
 };
 
 inline void ChartFuzzInspectPane(const PaneView& v, std::u16string_view period) {
-  const ChartRect pane{0, 0, v.Width(), v.Height()};
-  const ChartRect& plot = v.Layout().plot;
-  const auto inside = [&](const ChartRect& r) { return r.IsEmpty() || pane.Holds(r); };
+  const Rect pane{0, 0, v.Width(), v.Height()};
+  const Rect& plot = v.Layout().plot;
+  const auto inside = [&](const Rect& r) { return r.IsEmpty() || pane.Holds(r); };
   if (v.Kind() == PaneKind::kPrice) {
     for (const CandleShape& c : CandleShapes(v)) ChartFuzzCheck(inside(c.body) && inside(c.wick));
     for (int n : {5, 10, 20, 60, 120}) (void)AverageLines(v, n);
@@ -114,8 +114,8 @@ inline void ChartFuzzInspect(const ChartWindowModel& m, ChartFuzzPanes& panes, i
   const SliderState& slider = m.Slider();
   ChartFuzzCheck(slider.min <= slider.position && slider.position <= slider.max);
   panes.layout = ComputeChartWindowLayout(width, height, ratio);
-  const ChartRect& p = panes.layout.pricePane;
-  const ChartRect& q = panes.layout.volumePane;
+  const Rect& p = panes.layout.pricePane;
+  const Rect& q = panes.layout.volumePane;
   panes.price.Refresh(m.Series(), p.Width(), p.Height());
   panes.volume.Refresh(m.Series(), q.Width(), q.Height());
   ChartFuzzInspectPane(panes.price, m.Period());
@@ -240,7 +240,7 @@ inline void FuzzChartOnce(const std::uint8_t* data, std::size_t size) {
       case 9: {
         const std::int64_t newest = m.Series()->Count() > 0 ? m.Series()->GetTick(0)->date : 20240105;
         env.businessDate = steps.Byte() % 4 == 0 ? steps.Int()
-                                                 : ChartRect::Saturate(newest + static_cast<std::int8_t>(steps.Byte()) % 3);
+                                                 : SaturateToInt32(newest + static_cast<std::int8_t>(steps.Byte()) % 3);
         env.marketOpen = steps.Byte() % 2 == 0;
         env.serverTime = steps.Byte() % 4 == 0 ? steps.Int() : 1704412800 + steps.Byte() * 120;
         break;

@@ -329,7 +329,7 @@ TEST(ChartTiny, A40x60ChartRaisesNoToolkitCritical) {
   }
   EXPECT_EQ(ToolkitLog::Criticals().load(), before);
   EXPECT_EQ(ToolkitLog::Warnings().load(), warningsBefore);
-  for (const ChartRect& r : {chart->GetChartLayout().pricePane, chart->GetChartLayout().vline,
+  for (const Rect& r : {chart->GetChartLayout().pricePane, chart->GetChartLayout().vline,
                              chart->GetChartLayout().scroll})
     EXPECT_GE(r.Width(), 0);
   frame->Destroy();

@@ -8,7 +8,7 @@
 
 namespace yul {
 
-inline std::int32_t SaturateToInt32(std::int64_t v) {
+constexpr std::int32_t SaturateToInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
 }
