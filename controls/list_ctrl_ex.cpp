@@ -523,7 +523,13 @@ void CListCtrlEx::OnLeftDown(wxMouseEvent& event) {
 
 void CListCtrlEx::OnLeftDClick(wxMouseEvent& event) {
   const wxPoint p = event.GetPosition();
-  if (HasHeader() && p.y < kHeaderHeight) return;
+  // The toolkit turns the second of two quick presses into this event
+  // alone: on the header it is a press like the first, so a title clicked
+  // twice quickly is clicked twice.
+  if (HasHeader() && p.y < kHeaderHeight) {
+    OnLeftDown(event);
+    return;
+  }
   const int row = HitTest(p);
   if (row >= 0) {
     SelectItem(row);
