@@ -173,6 +173,19 @@ class TopBarEndToEnd : public AppEndToEnd {
     box.ChangeValue(u"");
     for (char k : keys) user_.Key(k);
   }
+  // The trader logged in at the peer's 80 stocks, with the first scan's
+  // tiles shown; `frame` is the main frame then.
+  void LogInUntilTiles(CYULApp& app, CMainFrame*& frame) {
+    test::UiScript script;
+    ScriptLogin(script, "trader7", "demo");
+    ASSERT_TRUE(Start(app, script));
+    frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    CDataManager& dm = *app.m_pDataManager;
+    CKJView& scan = *frame->GetKJView();
+    ASSERT_TRUE(test::PumpUntil([&] { return MasterSize(dm) > 0 && !scan.TileBoard().ShownTiles().empty(); }, 40s));
+    test::PumpFor(300ms);
+  }
   test::User user_;
 };
 
@@ -310,18 +323,13 @@ TEST_F(TopBarEndToEnd, TypedCodeNameChoiceModesGridAndPlay) {
 TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
   StartPeer({"--stocks", "80", "--seed", "3"});
   CYULApp app(folder_.path());
-  test::UiScript script;
-  ScriptLogin(script, "trader7", "demo");
-  ASSERT_TRUE(Start(app, script));
-  CMainFrame* frame = app.MainFrame();
-  ASSERT_NE(frame, nullptr);
+  CMainFrame* frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LogInUntilTiles(app, frame));
   CDataManager& dm = *app.m_pDataManager;
   CTopBar& bar = *frame->GetTopBar();
   CKJView& scan = *frame->GetKJView();
   auto answered = [&] { return !scan.TileBoard().ShownTiles().empty(); };
-  ASSERT_TRUE(test::PumpUntil([&] { return MasterSize(dm) > 0 && answered(); }, 40s));
   ASSERT_TRUE(test::PumpUntil([&] { return bar.StrengthCheck().GetValue(); }, 5s)) << "the start state";
-  test::PumpFor(300ms);
 
   // The check box: CHK 0.
   std::string codes = ResultCodes(dm);
@@ -378,16 +386,11 @@ TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
 TEST_F(TopBarEndToEnd, TheCodeBoxKeepsEveryKeyTypedOverASelectAll) {
   StartPeer({"--stocks", "80", "--seed", "3"});
   CYULApp app(folder_.path());
-  test::UiScript script;
-  ScriptLogin(script, "trader7", "demo");
-  ASSERT_TRUE(Start(app, script));
-  CMainFrame* frame = app.MainFrame();
-  ASSERT_NE(frame, nullptr);
+  CMainFrame* frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LogInUntilTiles(app, frame));
   CDataManager& dm = *app.m_pDataManager;
   CTopBar& bar = *frame->GetTopBar();
   CKJView& scan = *frame->GetKJView();
-  ASSERT_TRUE(test::PumpUntil([&] { return MasterSize(dm) > 0 && !scan.TileBoard().ShownTiles().empty(); }, 40s));
-  test::PumpFor(300ms);
 
   CSTKItem* tile = scan.TileBoard().ShownTiles().front();
   std::u16string first;
