@@ -111,8 +111,8 @@ TEST(HogaPainterTest, UnscaledPictureFollowsEachRule) {
 }
 
 // The picture's constants, each sampled where it shows: colours at known
-// points, texts as a reference drawing of the Part's text, rectangle,
-// alignment and colour gives them (a wrong word, place or colour differs).
+// points, texts against a reference drawing of the intended text in its
+// rectangle, alignment and colour (a wrong word, place or colour differs).
 TEST(HogaPainterTest, BackgroundsCellsAndFooterTextsAreTheGivenOnes) {
   const HogaPaintState s = SmallState();
   const wxImage image = Paint(s, HogaMapping::Identity(), {580, 756});
@@ -139,7 +139,7 @@ TEST(HogaPainterTest, BackgroundsCellsAndFooterTextsAreTheGivenOnes) {
     const char* what;
     std::u16string text;
     Rect cell;     // where the painter draws it
-    Rect compare;  // the part compared (neighbours and grid lines left out)
+    Rect compare;  // the area compared (neighbours and grid lines left out)
     wxColour colour, background;
     TextAlign align;
   } texts[] = {

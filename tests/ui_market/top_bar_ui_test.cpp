@@ -128,7 +128,7 @@ TEST_F(TopBarTest, StartStatePlacesFromTheRightEdgeAndShowsTheDefaults) {
   EXPECT_TRUE(red);
 }
 
-// The strip's five texts where the Part places them (price at 273, 8 in the
+// The strip's five texts at their places (price at 273, 8 in the
 // 18-pixel font; the others in the 12-pixel font at y 11, 10 and then 12
 // pixels apart), in their colours, over the bar's own background: the bar's
 // pixels equal a reference drawing of exactly that. The volume ratio reads

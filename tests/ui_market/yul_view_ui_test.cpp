@@ -110,8 +110,8 @@ TEST_F(YulViewTest, TheDaysPointsShowAsBarsOnTheGrid) {
   EXPECT_EQ(Describe(WindowPixel(screen, *pane, {plot.left + 40, g.midY + g.unit})), Describe(wxColour(216, 216, 216)));
 }
 
-// The grid's labels and hour lines where the Part puts them, from its own
-// arithmetic: each label compared with a reference drawing of its text in
+// The grid's labels and hour lines at their places, computed here from the
+// pane's rules: each label compared with a reference drawing of its text in
 // the label font, black, at its place.
 TEST_F(YulViewTest, StepLabelsHourLabelsAndHourLinesStandWhereGiven) {
   const wxSize size(580, 180);
