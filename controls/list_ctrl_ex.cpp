@@ -447,10 +447,10 @@ void CListCtrlEx::DrawHeader(wxDC& dc, const wxRect& header) {
 }
 
 void CListCtrlEx::DrawTitleDropMark(wxDC& dc, const wxRect& header) {
-  // Only where the dragged title may go.
+  // Where the dragged title would go.
   const int from = m_model.PositionOf(m_nPressColumn);
   const int target = m_model.ColumnAtPosition(m_nDropPosition);
-  if (m_bDragging && from >= 0 && target >= 0 && m_nDropPosition != from && !m_model.IsColumnFixed(target)) {
+  if (m_bDragging && from >= 0 && target >= 0 && m_nDropPosition != from) {
     const int edge = m_model.ColumnLeft(target) - m_nScrollX +
                      (m_nDropPosition > from ? m_model.GetColumnWidth(target) - 1 : 0);
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -523,7 +523,13 @@ void CListCtrlEx::OnLeftDown(wxMouseEvent& event) {
 
 void CListCtrlEx::OnLeftDClick(wxMouseEvent& event) {
   const wxPoint p = event.GetPosition();
-  if (HasHeader() && p.y < kHeaderHeight) return;
+  // The toolkit turns the second of two quick presses into this event
+  // alone: on the header it is a press like the first, so a title clicked
+  // twice quickly is clicked twice.
+  if (HasHeader() && p.y < kHeaderHeight) {
+    OnLeftDown(event);
+    return;
+  }
   const int row = HitTest(p);
   if (row >= 0) {
     SelectItem(row);
@@ -540,9 +546,8 @@ void CListCtrlEx::OnMotion(wxMouseEvent& event) {
     return;
   }
   if (m_nPressColumn >= 0) {
-    // A pinned column's title is never dragged.
-    if (!m_bDragging && std::abs(p.x - m_nPressX) > kDragThreshold && !m_model.IsColumnFixed(m_nPressColumn))
-      m_bDragging = true;
+    // Every title can be dragged; a pinned column keeps only its width.
+    if (!m_bDragging && std::abs(p.x - m_nPressX) > kDragThreshold) m_bDragging = true;
     if (m_bDragging) {
       const int drop = m_model.DropPositionAt(p.x + m_nScrollX);
       if (drop != m_nDropPosition) {

@@ -15,7 +15,7 @@
 //
 // Columns are shown in a display order of their own (position -> column),
 // which the user changes by dragging a title to another place; fixed
-// columns keep their places and their widths.
+// columns move like the others and keep their widths.
 //
 // Notifications to the parent: wxEVT_LIST_ITEM_SELECTED and
 // wxEVT_LIST_ITEM_DESELECTED when the selection changes,

@@ -120,25 +120,10 @@ bool ListModel::SetColumnPosition(int column, int position) {
 }
 
 bool ListModel::DragColumn(int column, int position) {
-  const int from = PositionOf(column);
-  if (from < 0 || position < 0 || IsColumnFixed(column)) return false;
-  const int to = std::min(position, GetColumnCount() - 1);
-  if (to == from || IsColumnFixed(order_[to])) return false;
-  // The positions that move, and the columns on them, in order.
-  std::vector<int> free, columns;
-  for (int p = 0; p < GetColumnCount(); ++p) {
-    if (IsColumnFixed(order_[p])) continue;
-    if (p == from) continue;  // taken out, put back at `to` below
-    free.push_back(p);
-    columns.push_back(order_[p]);
-  }
-  free.push_back(from);
-  std::sort(free.begin(), free.end());
-  const auto at = std::lower_bound(free.begin(), free.end(), to) - free.begin();
-  columns.insert(columns.begin() + at, column);
-  std::vector<int> order = order_;
-  for (std::size_t i = 0; i < free.size(); ++i) order[free[i]] = columns[i];
-  return SetColumnOrder(order);
+  // A pinned column keeps its width only: it is dragged and dropped onto
+  // like any other, as an ordinary header move.
+  if (position < 0) return false;
+  return SetColumnPosition(column, position);
 }
 
 int ListModel::DropPositionAt(int x) const {

@@ -85,11 +85,10 @@ class ListModel {
   // Shows `column` at `position` (clamped), the columns in between shifting
   // by one, fixed ones too: as a header sets one item's order.
   bool SetColumnPosition(int column, int position);
-  // The user dropping `column`'s title at `position`: fixed columns stay
-  // where they are. A fixed column is not moved, a drop onto a fixed
-  // column's position is refused, and the other columns shift over the
-  // positions that fixed columns do not hold. A position past the end is
-  // the last one. True when the order changed.
+  // The user dropping `column`'s title at `position`: the header's own move
+  // (SetColumnPosition), fixed columns included, which pin their width
+  // only. A position past the end is the last one, a negative one is
+  // refused. True when the order changed.
   bool DragColumn(int column, int position);
   // Where a title dropped at x (list coordinates) goes: the position of the
   // column under x; before the first column the first position, past the

@@ -71,7 +71,7 @@ class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitc
   // sent).
   bool SendScanRequest(const Packet& request) { return m_scans->Send(request); }
   // The current scan again (button 128, and after each login reply).
-  void Research() { m_scans->Research(); }
+  void Research() override { m_scans->Research(); }
   // The same, and the picker's request (made with the view).
   ScanSwitch& Scans() { return *m_scans; }
 

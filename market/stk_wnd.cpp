@@ -71,6 +71,7 @@ bool CStkWnd::CreateBox(const wxRect& rect, wxWindow* parent, int id, int search
   Bind(wxEVT_BUTTON, &CStkWnd::OnButton, this);
   m_edit.Bind(wxEVT_KEY_DOWN, &CStkWnd::OnEditKeyDown, this);
   m_edit.Bind(wxEVT_KEY_UP, &CStkWnd::OnEditKeyUp, this);
+  m_edit.Bind(wxEVT_TEXT, &CStkWnd::OnEditText, this);
   m_edit.Bind(wxEVT_KILL_FOCUS, &CStkWnd::OnEditKillFocus, this);
   m_registration.Attach(loop, *this);
   PlaceChildren();
@@ -87,7 +88,10 @@ void CStkWnd::BindLists(bool stockList, bool recentList) {
   m_logic->Search().BindRecentList(recentList);
 }
 
-void CStkWnd::ChangeValue(std::u16string_view text) { m_edit.ChangeValue(ToWx(text)); }
+void CStkWnd::ChangeValue(std::u16string_view text) {
+  m_edit.ChangeValue(ToWx(text));
+  if (m_logic) m_logic->OnTextSet(GetValue());
+}
 
 std::u16string CStkWnd::GetValue() const { return FromWx(m_edit.GetValue()); }
 
@@ -142,6 +146,13 @@ void CStkWnd::OnEditKeyUp(wxKeyEvent& event) {
   if (!m_logic->OnKeyUp(ToStockKey(event.GetKeyCode()))) event.Skip();
 }
 
+// Every change the user makes, keys or not: an input method's committed
+// text and a paste come without a key release of their own.
+void CStkWnd::OnEditText(wxCommandEvent& event) {
+  m_logic->OnTextChanged();
+  event.Skip();
+}
+
 bool CStkWnd::Holds(const wxWindow* window) const {
   for (const wxWindow* w = window; w != nullptr; w = w->GetParent()) {
     if (w == this) return true;
@@ -192,6 +203,8 @@ void CStkWnd::HighlightRow(int row) {
 }
 
 void CStkWnd::ArmRefocus(std::chrono::milliseconds delay) { m_registration.SetTimer(kRefocusTimer, delay); }
+
+void CStkWnd::CancelRefocus() { m_registration.KillTimer(kRefocusTimer); }
 
 void CStkWnd::Notify(WindowMessage message) {
   if (m_hNotify != kNoWindow) m_pLoop->Post(m_hNotify, std::move(message));

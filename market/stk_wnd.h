@@ -54,7 +54,8 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   // recent stocks behind the drop-down button.
   void BindLists(bool stockList, bool recentList);
 
-  // The edit's text; setting it sends no text event and starts no search.
+  // The edit's text; setting it sends no text event and starts no search,
+  // now or at the next key release.
   void ChangeValue(std::u16string_view text);
   std::u16string GetValue() const;
 
@@ -98,6 +99,7 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   void ClosePopupSoon() override;
   void HighlightRow(int row) override;
   void ArmRefocus(std::chrono::milliseconds delay) override;
+  void CancelRefocus() override;
   void Notify(WindowMessage message) override;
 
   void PlaceChildren();
@@ -106,6 +108,7 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   void OnButton(wxCommandEvent& event);
   void OnEditKeyDown(wxKeyEvent& event);
   void OnEditKeyUp(wxKeyEvent& event);
+  void OnEditText(wxCommandEvent& event);
   void OnEditKillFocus(wxFocusEvent& event);
   // Whether `window` is the box, a window inside it or its popup.
   bool Holds(const wxWindow* window) const;

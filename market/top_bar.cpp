@@ -226,11 +226,10 @@ void CTopBar::QuoteChanged(WindowHandle from) {
   if (!m_pHogaView->CopyQuote(quote)) return;
   m_quote = quote;
   m_bHasQuote = true;
+  // Through the paint event: GTK draws a window only there (a client device
+  // context draws nothing on Wayland).
   const wxRect band = StripBand();
-  if (band.IsEmpty()) return;
-  wxClientDC client(this);
-  CMemoryDC dc(client, band);
-  PaintStrip(dc);
+  if (!band.IsEmpty()) RefreshRect(band, false);
 }
 
 wxRect CTopBar::StripBand() const {

@@ -1,7 +1,10 @@
 #include "market/model/data_manager_top_bar_host.h"
 
+#include "market/model/scan_switch.h"
+#include "market/model/socket_scan_sender.h"
 #include "session/data_manager.h"
 #include "session/kj_socket.h"
+#include "session/locks.h"
 #include "session/protocol.h"
 #include "session/select_stock_message.h"
 #include "session/window_messages.h"
@@ -24,6 +27,16 @@ void DataManagerTopBarHost::StoreScanOptions(std::int32_t chk, std::int32_t mark
   dm_.SetMarketFilter(market);
 }
 
+void DataManagerTopBarHost::Research() {
+  if (scan_ != nullptr) {
+    scan_->Research();
+    return;
+  }
+  // No scan-result view: the same switch, with no display to clear.
+  SocketScanSender sender(dm_);
+  ScanSwitch(dm_, sender, nullptr).Research();
+}
+
 std::int32_t DataManagerTopBarHost::ViewMode() const { return dm_.GetViewMode(); }
 void DataManagerTopBarHost::SetViewMode(std::int32_t mode) { dm_.SetViewMode(mode); }
 
@@ -42,11 +55,12 @@ std::optional<Packet> DataManagerTopBarHost::CopyMasterEntry(std::u16string_view
   return dm_.CopyMasterEntry(code);
 }
 
-std::int32_t DataManagerTopBarHost::MasterJnilvol(std::u16string_view code) const {
+std::optional<std::int32_t> DataManagerTopBarHost::MasterJnilvol(std::u16string_view code) const {
+  CMyLock lock(dm_.DispatchMutex());
+  const Packet* entry = dm_.FindMasterEntryLocked(code);
+  if (entry == nullptr) return std::nullopt;
   // Read the way every packet number is read (commas, leniency).
-  Packet holder(0);
-  holder.AddValue(tag::JNILVOL, dm_.GetMasterValue(code, tag::JNILVOL));
-  return holder.GetIntValue(tag::JNILVOL);
+  return entry->GetIntValue(tag::JNILVOL);
 }
 
 std::optional<std::u16string> DataManagerTopBarHost::NewestRecentCode() const {

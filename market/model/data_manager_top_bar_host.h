@@ -22,13 +22,14 @@ class DataManagerTopBarHost final : public ITopBarHost {
   void ClearScanResults() override;
   std::u16string SwitchSearchKind(std::int32_t kind) override;
   void StoreScanOptions(std::int32_t chk, std::int32_t market) override;
+  void Research() override;
   std::int32_t ViewMode() const override;
   void SetViewMode(std::int32_t mode) override;
   void PostViewRebuild() override;
   bool HasSocket() const override;
   void Send(const Packet& packet) override;
   std::optional<Packet> CopyMasterEntry(std::u16string_view code) const override;
-  std::int32_t MasterJnilvol(std::u16string_view code) const override;
+  std::optional<std::int32_t> MasterJnilvol(std::u16string_view code) const override;
   std::optional<std::u16string> NewestRecentCode() const override;
   void AddRecentStock(const Packet& stock) override;
   void PostSelectToSelf(const Packet& stock) override;

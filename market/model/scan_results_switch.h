@@ -17,6 +17,8 @@ class IScanResultsSwitch {
   // Clears the results, then sets the data manager's search kind: the one
   // road to CDataManager::SetSearchKind. Returns the discarded codes.
   virtual std::u16string SwitchSearchKind(std::int32_t kind) = 0;
+  // The re-search button's request: the current scan again (ScanSwitch).
+  virtual void Research() = 0;
   // Works before the first connection.
   virtual WindowHandle ScanViewHandle() const = 0;
 };

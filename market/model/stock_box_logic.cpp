@@ -20,22 +20,48 @@ bool StockBoxLogic::OnKeyDown(StockKey key) {
     }
     return true;
   }
-  if (key == StockKey::kEnter && m_sink.IsPopupShown()) {
-    if (const StockRow* row = m_popup.GetCurrentRow()) SelectStock(StockRow(*row));
+  if (key == StockKey::kEnter) {
+    m_bEnterChose = false;
+    if (m_sink.IsPopupShown()) {
+      if (const StockRow* row = m_popup.GetCurrentRow()) {
+        m_bEnterChose = true;
+        SelectStock(StockRow(*row));
+      }
+    }
   }
   return false;
 }
 
 bool StockBoxLogic::OnKeyUp(StockKey key) {
   if (IsNavigationKey(key)) return true;
-  // Enter chose on its press; searching the code now in the edit would
-  // choose the same stock a second time.
-  if (key == StockKey::kEnter) return false;
+  if (key == StockKey::kEnter) {
+    // An Enter that chose on its press searches nothing: the code now in
+    // the edit would choose the same stock a second time.
+    if (std::exchange(m_bEnterChose, false)) return false;
+    return RunSearch();
+  }
+  // The text event searched the change already; a release that changed
+  // nothing searches nothing.
+  if (m_sink.EditText() == m_seenText) return false;
   return RunSearch();
+}
+
+void StockBoxLogic::OnTextChanged() {
+  if (m_sink.EditText() == m_seenText) return;
+  // The user types on: the select-all of a choice or a preview would put
+  // the next keys over what was just typed.
+  m_sink.CancelRefocus();
+  RunSearch();
+}
+
+void StockBoxLogic::SetEditText(std::u16string_view text) {
+  m_seenText.assign(text);
+  m_sink.SetEditText(text);
 }
 
 bool StockBoxLogic::RunSearch() {
   const std::u16string text = m_sink.EditText();
+  m_seenText = text;
   m_sink.ClearRows();
   m_popup.Clear();
   m_nClickChosen = -1;
@@ -91,14 +117,14 @@ void StockBoxLogic::SelectStock(const StockRow& row) {
   m_sink.ClosePopupSoon();
   StockChoice choice = m_search.Read(row);
   if (choice.name.empty()) return;
-  m_sink.SetEditText(choice.code);
+  SetEditText(choice.code);
   m_sink.Notify(std::move(choice.message));
   m_sink.ArmRefocus(kRefocusAfterChoice);
 }
 
 void StockBoxLogic::PreviewStock(const StockRow& row) {
   if (row.name.empty()) return;
-  m_sink.SetEditText(row.name);
+  SetEditText(row.name);
   m_sink.ArmRefocus(kRefocusAfterPreview);
 }
 

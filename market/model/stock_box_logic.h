@@ -1,9 +1,15 @@
 #pragma once
 // What a stock search box does with its keys, buttons and popup, without its
-// windows: the search on a key release, the moves and the choice on a key
+// windows: the search when the edit's text changes (typed, composed by an
+// input method, pasted) and on Enter, the moves and the choice on a key
 // press, the drop-down of recent stocks, the preview of a highlighted row and
 // the choice of a row. The box's windows carry out the effects (IStockBoxSink)
 // and report what the user did. UI thread only.
+//
+// One search per change of the text: the box remembers the text it last
+// searched or set, and a key release that leaves the text as it was (Ctrl,
+// Shift, Alt, a select-all) searches nothing, so it cannot choose the code in
+// the box again and select it under the keys that follow.
 
 #include <chrono>
 #include <string>
@@ -42,6 +48,8 @@ class IStockBoxSink {
   virtual void HighlightRow(int row) = 0;
   // The edit takes the focus back, its text selected, after `delay`.
   virtual void ArmRefocus(std::chrono::milliseconds delay) = 0;
+  // A refocus still pending does not come.
+  virtual void CancelRefocus() = 0;
   // Posts to the box's notify target.
   virtual void Notify(WindowMessage message) = 0;
 };
@@ -62,9 +70,17 @@ class StockBoxLogic {
   // chooses the current row of a shown popup and goes on.
   bool OnKeyDown(StockKey key);
   // A key release in the edit; true when it is swallowed. The navigation
-  // keys are swallowed; Enter, which chose on its press, starts nothing;
-  // every other release searches the edit's text.
+  // keys are swallowed; Enter searches unless its press chose (so a hidden
+  // popup shows again); any other release searches only when the text
+  // differs from the text last searched or set.
   bool OnKeyUp(StockKey key);
+  // The edit's text was changed by the user, whatever the way: a key typed
+  // after a choice or a preview cancels the pending select-all, and the new
+  // text is searched. No search when the text is the one last seen.
+  void OnTextChanged();
+  // The owner put `text` into the edit without a text event (after its
+  // stock selection); the box takes it as seen and searches nothing.
+  void OnTextSet(std::u16string_view text) { m_seenText.assign(text); }
   // The search of the edit's text; true when it chose a stock by its code.
   bool RunSearch();
 
@@ -83,11 +99,14 @@ class StockBoxLogic {
 
  private:
   void Fill(std::vector<StockRow> rows);
+  void SetEditText(std::u16string_view text);
 
   StockSearch m_search;
   StockPopupList m_popup;
   IStockBoxSink& m_sink;
   int m_nClickChosen = -1;  // the row the last single click chose, in this fill
+  std::u16string m_seenText;  // the edit's text as last searched or set
+  bool m_bEnterChose = false;  // the last Enter press chose a row
 };
 
 }  // namespace yul

@@ -23,6 +23,10 @@ class ITopBarHost {
   // followed by "|".
   virtual std::u16string SwitchSearchKind(std::int32_t kind) = 0;
   virtual void StoreScanOptions(std::int32_t chk, std::int32_t market) = 0;
+  // The scan-result view's re-search with the stored options: the results
+  // go, and with a connection the current scan is asked for again with
+  // their codes (a past-time result asks for the current 뮤켄 scan).
+  virtual void Research() = 0;
 
   virtual std::int32_t ViewMode() const = 0;
   virtual void SetViewMode(std::int32_t mode) = 0;
@@ -34,7 +38,9 @@ class ITopBarHost {
 
   // Master lookups take the data manager's mutex themselves.
   virtual std::optional<Packet> CopyMasterEntry(std::u16string_view code) const = 0;
-  virtual std::int32_t MasterJnilvol(std::u16string_view code) const = 0;
+  // JNILVOL of the master entry, read when asked; nothing for a code the
+  // master lacks.
+  virtual std::optional<std::int32_t> MasterJnilvol(std::u16string_view code) const = 0;
   // SHCODE of the newest recent stock; nothing when the list is empty.
   virtual std::optional<std::u16string> NewestRecentCode() const = 0;
   virtual void AddRecentStock(const Packet& stock) = 0;

@@ -40,10 +40,10 @@ bool TopBarLogic::SetMode(std::int32_t kind, std::int32_t market, std::int32_t c
 }
 
 void TopBarLogic::MarketChange(std::int32_t market, std::int32_t chk) {
-  host_.ClearScanResults();
-  const std::u16string codes = host_.SwitchSearchKind(host_.SearchKind());
+  // The view's road, so a past-time result is re-asked as the current scan
+  // rather than as a past-time scan without its time.
   host_.StoreScanOptions(chk, market);
-  if (host_.HasSocket()) SendScan(codes, market, chk);
+  host_.Research();
 }
 
 void TopBarLogic::SwitchView(std::int32_t mode) {
@@ -53,12 +53,11 @@ void TopBarLogic::SwitchView(std::int32_t mode) {
 
 void TopBarLogic::SelectStock(const Packet& stock) {
   const std::u16string code = stock.GetValue(tag::SHCODE);
-  if (stock.Contains(u"JNILVOL")) {
-    masterJnilvol_ = stock.GetIntValue(tag::JNILVOL);
-  } else {
-    // Unknown to the master: the packet itself, which has no JNILVOL.
-    masterJnilvol_ = host_.MasterJnilvol(code);
-  }
+  hasMaster_ = true;
+  masterCode_ = code;
+  // A packet with JNILVOL is a master entry's copy; one without it that the
+  // master lacks stands for itself and has none.
+  ownJnilvol_ = stock.Contains(u"JNILVOL") ? stock.GetIntValue(tag::JNILVOL) : 0;
   if (!host_.HasSocket()) return;
   Packet request(3003);
   request.AddValue(tag::SHCODE, code);
@@ -69,6 +68,11 @@ void TopBarLogic::SelectStock(const Packet& stock) {
   host_.Send(request);
   previousCode_ = code;
   host_.AddRecentStock(stock);
+}
+
+std::int32_t TopBarLogic::MasterJnilvol() const {
+  if (!hasMaster_) return 0;
+  return host_.MasterJnilvol(masterCode_).value_or(ownJnilvol_);
 }
 
 void TopBarLogic::LoginEvent() {

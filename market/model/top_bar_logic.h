@@ -38,19 +38,24 @@ class TopBarLogic {
   // A mode button: a click on the current kind changes and sends nothing.
   // Returns whether the kind switched.
   bool SetMode(std::int32_t kind, std::int32_t market, std::int32_t chk);
-  // The market filter or the strength check box: the current scan again.
+  // The market filter or the strength check box: the options are stored and
+  // the current scan is asked for again the way the view's re-search asks.
   void MarketChange(std::int32_t market, std::int32_t chk);
   // TILE (0) or GRID (1); the scan-result view rebuilds either way.
   void SwitchView(std::int32_t mode);
 
-  // A chosen stock: keeps its master's JNILVOL, and with a connection asks
-  // for its snapshot and records it as the newest recent stock.
+  // A chosen stock: becomes the stock whose master the strip reads, and
+  // with a connection its snapshot is asked for and it is recorded as the
+  // newest recent stock.
   void SelectStock(const Packet& stock);
   // After every login reply: reselects the newest recent stock when the
   // master still knows it.
   void LoginEvent();
 
-  std::int32_t MasterJnilvol() const { return masterJnilvol_; }
+  // The previous day's volume for the strip's ratio, read from the master
+  // entry when asked, so a master refresh after the choice is seen; a
+  // chosen packet the master lacks gives its own value (0 without one).
+  std::int32_t MasterJnilvol() const;
   const std::u16string& PreviousCode() const { return previousCode_; }
   TopBarFaces Faces() const { return FacesFor(host_.SearchKind(), host_.ViewMode()); }
 
@@ -59,7 +64,9 @@ class TopBarLogic {
 
   ITopBarHost& host_;
   std::u16string previousCode_;
-  std::int32_t masterJnilvol_ = 0;
+  bool hasMaster_ = false;
+  std::u16string masterCode_;
+  std::int32_t ownJnilvol_ = 0;  // the chosen packet's, for a code the master lacks
 };
 
 }  // namespace yul

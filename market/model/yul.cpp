@@ -23,9 +23,13 @@ std::u16string Ascii(const char* text, int n) {
 std::vector<YUL> LoadMinuteHistory(std::u16string_view data) {
   std::vector<YUL> points;
   for (std::u16string_view line : SplitLines(data)) {
-    const std::vector<std::u16string_view> fields = SplitFields(line);
-    const std::u16string_view stamp = FieldAt(fields, 0);
+    // The stamp is the text before the first "|": a line that starts with
+    // one has an empty stamp and is dropped. A kept line has no leading
+    // separator, so the protocol's field cut gives fields 1 and 2 as they
+    // stand.
+    const std::u16string_view stamp = line.substr(0, line.find(u'|'));
     if (ToInt32(stamp) <= kMinStamp) continue;
+    const std::vector<std::u16string_view> fields = SplitFields(line);
     YUL point;
     point.stamp.assign(stamp);
     point.time = stamp.size() > kTimeFrom ? ToInt32(stamp.substr(kTimeFrom)) : 0;

@@ -32,10 +32,10 @@ inline constexpr ColorRef kDown = Rgb(30, 40, 235);
 inline constexpr ColorRef kGridLine = Rgb(216, 216, 216);
 
 // The points of the DATA value of a 3015 message, in the order received.
-// Lines STAMP|TOTASK|TOTBID cut at "\n", empty ones skipped; the fields are
-// cut as the protocol cuts every list (a leading "|" shifts nothing). A line
-// is kept when its stamp reads above 1000 (the reading saturates, so any
-// 14-digit stamp passes); a missing field reads 0.
+// Lines STAMP|TOTASK|TOTBID cut at "\n", empty ones skipped; the stamp is
+// the text before the first "|" (so a line that starts with "|" has an empty
+// stamp). A line is kept when its stamp reads above 1000 (the reading
+// saturates, so any 14-digit stamp passes); a missing field reads 0.
 std::vector<YUL> LoadMinuteHistory(std::u16string_view data);
 
 // The client area less 25 pixels at the left, 5 at the top, 7 at the right

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "platform/ui/display_backend.h"
 #include "shell/yul_app.h"
 
 namespace {
@@ -38,6 +39,8 @@ class CYULWxApp : public wxApp {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the toolkit starts; XWayland serves it on a Wayland desktop.
+  yul::ChooseX11Backend();
   yul::CYULApp app;
   app.PrepareProcess();
   wxApp::SetInstance(new CYULWxApp(app));

@@ -171,7 +171,7 @@ TEST_F(ListModelTest, ColumnGeometry) {
 
 // Five columns 10, 20, 30, 40 and 50 wide, dragged by the user; the table
 // gives the display order after the drag and each column's left edge.
-TEST(ListColumnOrderTest, DraggingATitleMovesItColumnsFixedStayPut) {
+TEST(ListColumnOrderTest, DraggingATitleMovesItFixedColumnsToo) {
   struct Case {
     const char* what;
     std::vector<int> fixed;
@@ -186,12 +186,14 @@ TEST(ListColumnOrderTest, DraggingATitleMovesItColumnsFixedStayPut) {
       {"onto itself", {}, 2, 2, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
       {"past the end: the last position", {}, 1, 99, true, {0, 2, 3, 4, 1}, {0, 130, 10, 40, 80}},
       {"a negative position", {}, 1, -1, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
-      {"onto a fixed column", {0}, 3, 0, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
-      {"a fixed column is not dragged", {0}, 0, 3, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      // A fixed column pins its width only: it moves, and is moved over, as
+      // in an ordinary header move.
+      {"onto a fixed column", {0}, 3, 0, true, {3, 0, 1, 2, 4}, {40, 50, 70, 0, 100}},
+      {"a fixed column is dragged too", {0}, 0, 3, true, {1, 2, 3, 0, 4}, {90, 0, 20, 50, 100}},
       {"last to first beside a fixed first", {0}, 4, 1, true, {0, 4, 1, 2, 3}, {0, 60, 80, 110, 10}},
-      {"across a fixed column, which stays", {2}, 0, 4, true, {1, 3, 2, 4, 0}, {140, 0, 60, 20, 90}},
-      {"back across it", {2}, 4, 0, true, {4, 0, 2, 1, 3}, {50, 90, 60, 110, 0}},
-      {"past the end onto a fixed last column", {4}, 0, 99, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
+      {"across a fixed column, which shifts", {2}, 0, 4, true, {1, 2, 3, 4, 0}, {140, 0, 20, 50, 90}},
+      {"back across it", {2}, 4, 0, true, {4, 0, 1, 2, 3}, {50, 60, 80, 110, 0}},
+      {"past the end onto a fixed last column", {4}, 0, 99, true, {1, 2, 3, 4, 0}, {140, 0, 20, 50, 90}},
       {"no such column", {}, 5, 0, false, {0, 1, 2, 3, 4}, {0, 10, 30, 60, 100}},
   };
   for (const auto& c : cases) {

@@ -4,7 +4,8 @@
 // received bytes: a packet whose own MARKET and ETFGUBUN act as the master,
 // its CPKT as the quote, its HMAP and HPKT as a snapshot, and then every
 // line of its DATA, and every line of the whole text, as a push. After each
-// step the live counts stay in 0..10 and every bar inside its area.
+// step the live counts stay in 0..10 and every bar inside its area. The DATA
+// is read as a 3015's day of the ratio pane too.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "market/model/hoga_layout.h"
 #include "market/model/hoga_paint_state.h"
 #include "market/model/hoga_tooltip.h"
+#include "market/model/yul.h"
 #include "session/cpkt.h"
 #include "session/packet.h"
 #include "session/protocol.h"
@@ -58,6 +60,15 @@ inline void FuzzHogaBookOnce(const std::uint8_t* data, std::size_t size) {
   }
   for (int y = 0; y < 723; y += 9) (void)PriceTipText({300, y}, state);
   (void)hoga_layout::FooterTimeText(state.m_time);
+
+  // The same DATA as a 3015 brings the ratio pane its day: every bar stays
+  // between the outer grid lines.
+  const Rect plot = ratio_pane::PlotRect(580, 180);
+  const ratio_pane::Grid grid = ratio_pane::GridOf(plot);
+  for (const YUL& point : ratio_pane::LoadMinuteHistory(input.ViewValue(tag::DATA))) {
+    const ratio_pane::Bar bar = ratio_pane::BarOf(point, plot, grid);
+    if (bar.top < grid.upperY - 1 || bar.bottom > grid.lowerY || bar.top > bar.bottom) std::abort();
+  }
 }
 
 }  // namespace yul

@@ -28,6 +28,7 @@ class FakeBox : public IStockBoxSink {
   void ClearRows() override {
     rows.clear();
     selected = -1;
+    ++clears;  // once per search
   }
   void HidePopup() override { shown = false; }
   bool IsPopupShown() const override { return shown; }
@@ -42,6 +43,7 @@ class FakeBox : public IStockBoxSink {
     if (logic != nullptr) logic->OnRowSelected(row);
   }
   void ArmRefocus(std::chrono::milliseconds delay) override { refocus.push_back(delay); }
+  void CancelRefocus() override { ++cancels; }
   void Notify(WindowMessage message) override { posted.push_back(std::move(message)); }
 
   int Selects() const {
@@ -62,6 +64,8 @@ class FakeBox : public IStockBoxSink {
   bool shown = false;
   int shows = 0;
   int closes = 0;
+  int clears = 0;
+  int cancels = 0;
   int selected = -1;
   std::vector<std::chrono::milliseconds> refocus;
   std::vector<WindowMessage> posted;
@@ -83,6 +87,14 @@ class StockBoxLogicTest : public ::testing::Test {
     logic.OnKeyDown(key);
     logic.OnKeyUp(key);
   }
+  // A key that changes the text, as the toolkit delivers it: the press, the
+  // text event, the release.
+  void TypeKey(std::u16string_view textAfter) {
+    logic.OnKeyDown(StockKey::kOther);
+    box.edit.assign(textAfter);
+    logic.OnTextChanged();
+    logic.OnKeyUp(StockKey::kOther);
+  }
 
   StockMaster master;
   FakeBox box;
@@ -90,9 +102,11 @@ class StockBoxLogicTest : public ::testing::Test {
 };
 
 TEST_F(StockBoxLogicTest, NavigationKeysMoveTheHighlightAndPreview) {
-  Type(u"");  // every stock: 14 rows
+  Type(u"삼");
+  Type(u"");  // cleared with Backspace: every stock, 14 rows
   ASSERT_TRUE(box.shown);
   ASSERT_EQ(box.rows.size(), 14u);
+  const int shows = box.shows;
   EXPECT_EQ(logic.Popup().Current(), -1);
 
   // Up and Page Down with no row highlighted do nothing.
@@ -126,8 +140,8 @@ TEST_F(StockBoxLogicTest, NavigationKeysMoveTheHighlightAndPreview) {
   EXPECT_EQ(logic.Popup().Current(), 12);
   Press(StockKey::kHome);
   EXPECT_EQ(logic.Popup().Current(), 0);
-  // No key searched again: the rows are those of the first fill.
-  EXPECT_EQ(box.shows, 1);
+  // No key searched again: the rows are those of the last fill.
+  EXPECT_EQ(box.shows, shows);
   EXPECT_EQ(box.Selects(), 0);
 }
 
@@ -167,15 +181,86 @@ TEST_F(StockBoxLogicTest, EnterChoosesTheHighlightedRow) {
   EXPECT_EQ(box.LastSelectedCode(), u"005930");
 }
 
-TEST_F(StockBoxLogicTest, EnterOnAnEmptyOrHiddenListDoesNothing) {
+TEST_F(StockBoxLogicTest, EnterWithTheListHiddenSearchesAndShowsItAgain) {
   Type(u"가나다");
   EXPECT_FALSE(box.shown);
   Press(StockKey::kEnter);
+  EXPECT_FALSE(box.shown) << "nothing matches";
+  EXPECT_EQ(box.clears, 2) << "the release of Enter searched";
   Type(u"삼성");
+  ASSERT_EQ(box.shows, 1);
   box.shown = false;  // hidden by its timer
   Press(StockKey::kEnter);
+  EXPECT_TRUE(box.shown);
+  EXPECT_EQ(box.shows, 2);
+  EXPECT_EQ(box.rows, (std::vector<std::u16string>{u"006400", u"005930", u"005935"}));
   EXPECT_EQ(box.Selects(), 0);
   EXPECT_EQ(box.closes, 0);
+  // A whole code in the edit: Enter chooses it, once.
+  box.shown = false;
+  box.edit = u"005930";
+  Press(StockKey::kEnter);
+  EXPECT_EQ(box.Selects(), 1);
+  EXPECT_EQ(box.LastSelectedCode(), u"005930");
+  EXPECT_FALSE(box.shown);
+}
+
+// Ctrl+A over a chosen code, then the six digits of a code: no release
+// searches the untouched text again, every change is searched once, and each
+// typed key drops the select-all still pending from a choice.
+TEST_F(StockBoxLogicTest, KeysThatChangeNoTextSearchNothingAndTypedKeysCancelTheSelectAll) {
+  logic.OnTextSet(u"005930");  // the top bar shows the chosen stock's code
+  box.edit = u"005930";
+  logic.OnKeyDown(StockKey::kOther);  // Ctrl
+  logic.OnKeyDown(StockKey::kOther);  // A
+  logic.OnKeyUp(StockKey::kOther);
+  logic.OnKeyUp(StockKey::kOther);
+  EXPECT_EQ(box.clears, 0);
+  EXPECT_EQ(box.Selects(), 0);
+  EXPECT_TRUE(box.refocus.empty());
+
+  const std::vector<std::u16string> typed = {u"0", u"00", u"005", u"0059", u"00593", u"005930"};
+  for (const std::u16string& text : typed) TypeKey(text);
+  EXPECT_EQ(box.clears, 6) << "one search per change";
+  EXPECT_EQ(box.cancels, 6);
+  EXPECT_EQ(box.Selects(), 1);
+  EXPECT_EQ(box.LastSelectedCode(), u"005930");
+  EXPECT_EQ(box.edit, u"005930");
+  ASSERT_EQ(box.refocus.size(), 1u);
+  EXPECT_EQ(box.refocus.back(), 200ms);
+  // The next key after the choice cancels its select-all, and the shift
+  // released after it changes nothing.
+  TypeKey(u"005930A");
+  EXPECT_EQ(box.cancels, 7);
+  logic.OnKeyUp(StockKey::kOther);
+  EXPECT_EQ(box.clears, 7);
+  EXPECT_EQ(box.Selects(), 1);
+}
+
+// An input method's committed text and a paste arrive as text changes with
+// no key release of their own.
+TEST_F(StockBoxLogicTest, TextWithoutAKeyIsSearchedOnce) {
+  box.edit = u"삼성";
+  logic.OnTextChanged();
+  EXPECT_TRUE(box.shown);
+  EXPECT_EQ(box.rows, (std::vector<std::u16string>{u"006400", u"005930", u"005935"}));
+  logic.OnTextChanged();  // the same text again
+  logic.OnKeyUp(StockKey::kOther);
+  EXPECT_EQ(box.clears, 1);
+  EXPECT_EQ(box.shows, 1);
+  // A pasted code chooses at once.
+  box.edit = u"005935";
+  logic.OnTextChanged();
+  EXPECT_EQ(box.Selects(), 1);
+  EXPECT_EQ(box.LastSelectedCode(), u"005935");
+  // A preview's text is set by the box itself: it is not searched.
+  Type(u"삼성");
+  Press(StockKey::kDown);
+  ASSERT_EQ(box.edit, u"삼성SDI");
+  const int clears = box.clears;
+  logic.OnKeyUp(StockKey::kOther);
+  logic.OnTextChanged();
+  EXPECT_EQ(box.clears, clears);
 }
 
 TEST_F(StockBoxLogicTest, ATypedCodeChoosesWithoutAPopup) {

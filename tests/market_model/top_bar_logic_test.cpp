@@ -38,6 +38,7 @@ class FakeHost final : public ITopBarHost {
     chk = c;
     market = m;
   }
+  void Research() override { calls.push_back("research"); }
   std::int32_t ViewMode() const override { return viewMode; }
   void SetViewMode(std::int32_t m) override {
     calls.push_back("view " + std::to_string(m));
@@ -54,9 +55,10 @@ class FakeHost final : public ITopBarHost {
     if (it == master.end()) return std::nullopt;
     return it->second;
   }
-  std::int32_t MasterJnilvol(std::u16string_view code) const override {
+  std::optional<std::int32_t> MasterJnilvol(std::u16string_view code) const override {
     auto it = master.find(std::u16string(code));
-    return it == master.end() ? 0 : it->second.GetIntValue(tag::JNILVOL);
+    if (it == master.end()) return std::nullopt;
+    return it->second.GetIntValue(tag::JNILVOL);
   }
   std::optional<std::u16string> NewestRecentCode() const override {
     if (recent.empty()) return std::nullopt;
@@ -133,27 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{3007, false, 3005, nullptr, ScanModeButton::kBox, 3005},
         ModeCase{3008, true, 3008, nullptr, ScanModeButton::kCurrent, 3008}));
 
-TEST(TopBarOptions, MarketAllResendsTheCurrentScanWithTheDiscardedCodes) {
+// The market filter and the check box store their options and take the
+// view's re-search road (which turns a past-time result into the current
+// scan); they switch and send nothing themselves.
+TEST(TopBarOptions, MarketAndCheckStoreTheOptionsAndReSearch) {
   FakeHost host;
   TopBarLogic bar(host);
   bar.MarketChange(0, 1);
-  ASSERT_EQ(host.sent.size(), 1u);
-  EXPECT_EQ(host.sent[0].GetText(),
-            u"<PKT><GBN>3014</GBN><P_SHCODES>000020|005930|</P_SHCODES><IDX>3007</IDX>"
-            u"<MARKET>0</MARKET><CHK>1</CHK></PKT>");
-  EXPECT_EQ((std::vector<std::string>{"clear", "switch 3007", "store", "send"}), host.calls);
+  EXPECT_EQ((std::vector<std::string>{"store", "research"}), host.calls);
   EXPECT_EQ(host.market, 0);
+  EXPECT_EQ(host.chk, 1);
+  EXPECT_TRUE(host.sent.empty());
 
-  // The check box (already flipped by the toolkit) sends its new state once.
+  // The check box (already flipped by the toolkit) gives its new state.
   bar.MarketChange(0, 0);
-  ASSERT_EQ(host.sent.size(), 2u);
-  EXPECT_EQ(host.sent[1].GetIntValue(tag::CHK, -1), 0);
   EXPECT_EQ(host.chk, 0);
 
-  // Without a connection the options are still kept.
+  // Without a connection the same: the options are kept, the re-search
+  // only discards.
   host.socket = false;
+  host.calls.clear();
   bar.MarketChange(1, 1);
-  EXPECT_EQ(host.sent.size(), 2u);
+  EXPECT_EQ((std::vector<std::string>{"store", "research"}), host.calls);
   EXPECT_EQ(host.market, 1);
 }
 
@@ -174,11 +177,13 @@ TEST(TopBarFaces, ClicksBeforeTheStartStateLeaveFacesOfTheKindAndMode) {
   EXPECT_EQ((std::vector<std::string>{"rebuild"}), host.calls);
 }
 
-TEST(TopBarSelection, JnilvolFromThePacketThenTheMasterThenNone) {
+TEST(TopBarSelection, JnilvolFromTheMasterWhenDrawnElseThePacketElseNone) {
   FakeHost host;
   host.master.emplace(u"005930", Stock(u"005930", u"삼성전자", u"200,000"));
   TopBarLogic bar(host);
+  EXPECT_EQ(bar.MasterJnilvol(), 0) << "no stock chosen yet";
 
+  // A packet with JNILVOL that the master lacks stands for itself.
   bar.SelectStock(Stock(u"000020", u"동화약품", u"1234"));
   EXPECT_EQ(bar.MasterJnilvol(), 1234);
   ASSERT_EQ(host.sent.size(), 1u);
@@ -189,6 +194,12 @@ TEST(TopBarSelection, JnilvolFromThePacketThenTheMasterThenNone) {
   bar.SelectStock(Stock(u"005930", u"삼성전자"));  // a recent entry
   EXPECT_EQ(bar.MasterJnilvol(), 200000);
   EXPECT_EQ(host.sent[1].GetValue(tag::P_SHOCODE), u"000020");
+  // A master refresh after the choice is what the strip reads next.
+  host.master.at(u"005930").SetValue(tag::JNILVOL, u"300000");
+  EXPECT_EQ(bar.MasterJnilvol(), 300000);
+  // So is it for a chosen copy of the master entry.
+  bar.SelectStock(Stock(u"005930", u"삼성전자", u"200,000"));
+  EXPECT_EQ(bar.MasterJnilvol(), 300000);
 
   bar.SelectStock(Stock(u"999999", u"없는종목"));
   EXPECT_EQ(bar.MasterJnilvol(), 0);
@@ -197,7 +208,7 @@ TEST(TopBarSelection, JnilvolFromThePacketThenTheMasterThenNone) {
   bar.SelectStock(Stock(u"999999", u"없는종목"));
   EXPECT_EQ(host.sent.back().GetValue(tag::P_SHOCODE), u"999999");
   EXPECT_EQ(host.sent.back().GetValue(tag::SHCODE), u"999999");
-  EXPECT_EQ(host.recent.size(), 4u);
+  EXPECT_EQ(host.recent.size(), 5u);
 }
 
 TEST(TopBarSelection, WithoutASocketNothingIsSentAndTheRecentListStays) {

@@ -17,14 +17,14 @@ TEST(MinuteHistoryTest, LinesBecomePointsByTheStampRule) {
   const std::u16string data =
       u"20240105090000|300|100\n"     // kept
       u"0|1|2\n"                      // stamp 0: dropped
-      u"|5|6\n"                       // a leading "|" shifts nothing: stamp 5, dropped
+      u"|20240105090100|5|6\n"        // a leading "|": the stamp before it is empty, dropped
       u" |7|8\n"                      // blank stamp: dropped
       u"abc|1|2\n"                    // not a number: dropped
       u"\n"
       u"20240105|40|50\n"             // 8 characters: time 0
       u"20240105091500\n"             // missing fields read 0
       u"20240105093000|11|22\r\n"     // a trailing CR stays, and is not read
-      u"|20240105100000|33|44|9|9\n"  // leading "|", fields after the third ignored
+      u"20240105100000|33|44|9|9\n"   // fields after the third ignored
       u"12345678901234567890|1|1";    // 20 digits saturate
   const std::vector<YUL> points = LoadMinuteHistory(data);
   const std::vector<YUL> expected = {

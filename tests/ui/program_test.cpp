@@ -81,13 +81,26 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 class Program {
  public:
-  explicit Program(const std::filesystem::path& folder, const std::string& name = "YUL") {
+  // `extraEnv`: NAME=value entries that replace those of this process.
+  explicit Program(const std::filesystem::path& folder, const std::string& name = "YUL",
+                   const std::vector<std::string>& extraEnv = {}) {
     const auto exe = folder / name;
     std::filesystem::copy_file(std::filesystem::path(YUL_BIN_DIR) / name, exe,
                                std::filesystem::copy_options::overwrite_existing);
     std::string path = exe.string();
     char* argv[] = {path.data(), nullptr};
-    if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+    std::vector<std::string> entries = extraEnv;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      bool replaced = false;
+      for (const std::string& extra : extraEnv) replaced = replaced || extra.substr(0, extra.find('=')) == name;
+      if (!replaced) entries.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    if (::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
   }
   ~Program() {
     if (pid_ > 0 && !exited_) {
@@ -196,6 +209,19 @@ TEST(ProgramTest, UpdaterSplashStatusLineLiesInsideItsBar) {
   EXPECT_GT(letters, 150) << "no status line above the bar";
   EXPECT_GE(left, bar.GetLeft());
   EXPECT_LE(right, bar.GetRight()) << "the line runs " << right - bar.GetRight() << " px past the bar";
+}
+
+// A desktop whose sessions ask GTK for Wayland: the program picks the X11
+// backend itself (XWayland serves it there), so its windows still open.
+TEST(ProgramTest, OpensOnX11WhenTheDesktopAsksForWayland) {
+  test::PeerProcess peer({"--stocks", "20"});
+  ASSERT_TRUE(peer.ok());
+  test::ScratchFolder folder;
+  test::PrepareProgramFolder(folder.path(), peer.httpPort());
+  Program program(folder.path(), "YUL", {"GDK_BACKEND=wayland", "WAYLAND_DISPLAY=yul-test-no-such-display"});
+  ASSERT_TRUE(program.started());
+  EXPECT_TRUE(WaitFor([] { return WindowsTitled("YUL") == 1; }, 30s)) << "no login dialog";
+  EXPECT_EQ(program.WaitExit(200ms), -1) << "still running";
 }
 
 }  // namespace

@@ -13,13 +13,17 @@
 #include "market/hoga_view.h"
 #include "market/kj_list_ctrl.h"
 #include "market/kj_tile.h"
+#include "market/kj_time.h"
 #include "market/kj_view.h"
+#include "market/model/past_minutes.h"
+#include "market/stk_item.h"
 #include "market/stk_list_wnd.h"
 #include "market/top_bar.h"
 #include "market/yul_view.h"
 #include "platform/core/text.h"
 #include "platform/ui/wx_text.h"
 #include "session/data_manager.h"
+#include "session/kj_data.h"
 #include "session/kj_socket.h"
 #include "session/protocol.h"
 #include "session/settings_files.h"
@@ -135,6 +139,19 @@ std::vector<std::u16string> PopupCodes(const CStkWnd& box) {
   return out;
 }
 
+// The codes SetSearchKind gives back for the results shown now: P_SHCODES.
+std::string ResultCodes(CDataManager& dm) {
+  std::string codes;
+  CMyLock lock(dm.DispatchMutex());
+  for (const auto& [code, record] : dm.ScanResultsLocked()) codes += Utf16ToUtf8(code) + "|";
+  return codes;
+}
+
+std::string ScanText(const std::string& codes, int kind, int market, int chk) {
+  return "<PKT><GBN>3014</GBN><P_SHCODES>" + codes + "</P_SHCODES><IDX>" + std::to_string(kind) + "</IDX><MARKET>" +
+         std::to_string(market) + "</MARKET><CHK>" + std::to_string(chk) + "</CHK></PKT>";
+}
+
 int PressedModes(CTopBar& bar) {
   int n = 0;
   for (auto b : {ScanModeButton::kSky, ScanModeButton::kBox, ScanModeButton::kSoc, ScanModeButton::kCurrent})
@@ -155,6 +172,19 @@ class TopBarEndToEnd : public AppEndToEnd {
     ASSERT_TRUE(test::PumpUntil([&] { return box.Edit().HasFocus(); }));
     box.ChangeValue(u"");
     for (char k : keys) user_.Key(k);
+  }
+  // The trader logged in at the peer's 80 stocks, with the first scan's
+  // tiles shown; `frame` is the main frame then.
+  void LogInUntilTiles(CYULApp& app, CMainFrame*& frame) {
+    test::UiScript script;
+    ScriptLogin(script, "trader7", "demo");
+    ASSERT_TRUE(Start(app, script));
+    frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    CDataManager& dm = *app.m_pDataManager;
+    CKJView& scan = *frame->GetKJView();
+    ASSERT_TRUE(test::PumpUntil([&] { return MasterSize(dm) > 0 && !scan.TileBoard().ShownTiles().empty(); }, 40s));
+    test::PumpFor(300ms);
   }
   test::User user_;
 };
@@ -283,6 +313,112 @@ TEST_F(TopBarEndToEnd, TypedCodeNameChoiceModesGridAndPlay) {
   }
   test::SaveScreenshot("top_bar_end_to_end", test::ScreenRectOf(*frame));
   test::SaveScreenshot("top_bar_end_to_end_bar", test::ScreenRectOf(bar));
+
+  Stop(app);
+}
+
+// The check box and the market filter clicked as a user does: each sends the
+// current scan again with the codes just shown and the new option; during a
+// past-time result the request is the re-search's, the current 뮤켄 scan.
+TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
+  StartPeer({"--stocks", "80", "--seed", "3"});
+  CYULApp app(folder_.path());
+  CMainFrame* frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LogInUntilTiles(app, frame));
+  CDataManager& dm = *app.m_pDataManager;
+  CTopBar& bar = *frame->GetTopBar();
+  CKJView& scan = *frame->GetKJView();
+  auto answered = [&] { return !scan.TileBoard().ShownTiles().empty(); };
+  ASSERT_TRUE(test::PumpUntil([&] { return bar.StrengthCheck().GetValue(); }, 5s)) << "the start state";
+
+  // The check box: CHK 0.
+  std::string codes = ResultCodes(dm);
+  ASSERT_FALSE(codes.empty());
+  user_.Click(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2));
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 2, 0)) == 1; }, 10s))
+      << SessionRequests(DataLog(), 1);
+  EXPECT_FALSE(bar.StrengthCheck().GetValue());
+  EXPECT_EQ(dm.GetStrengthOption(), 0);
+  ASSERT_TRUE(test::PumpUntil(answered, 15s));
+  test::PumpFor(300ms);
+
+  // The market filter: "전체" picked from its list, MARKET 0.
+  codes = ResultCodes(dm);
+  CKJComboBox& market = bar.MarketCombo();
+  user_.Click(market, wxPoint(10, market.GetClientSize().y / 2));
+  ASSERT_TRUE(test::PumpUntil([&] { return market.GetDroppedState(); }, 3s));
+  const wxRect list = market.GetDroppedControlRect();
+  sim_.MouseMove(list.GetPosition() + wxPoint(10, market.GetItemHeight() / 2 + 1));
+  test::PumpFor(50ms);
+  sim_.MouseClick();
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 0)) == 1; }, 10s))
+      << SessionRequests(DataLog(), 1);
+  EXPECT_EQ(market.GetCurSel(), 0);
+  EXPECT_EQ(dm.GetMarketFilter(), 0);
+  ASSERT_TRUE(test::PumpUntil(answered, 15s));
+
+  // A past minute from the picker, then the check box again: the current
+  // scan with the past result's codes, not a past-time scan without its time.
+  wxListBox& minutes = scan.TimePanel().MinuteList();
+  ASSERT_TRUE(test::PumpUntil([&] { return minutes.GetCount() > 0; }, 10s));
+  sim_.MouseMove(minutes.ClientToScreen(wxPoint(30, 8)));
+  test::PumpFor(100ms);
+  sim_.MouseClick();
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), "<IDX>3016</IDX>") == 1; }, 10s));
+  ASSERT_TRUE(test::PumpUntil([&] { return dm.GetSearchKind() == 3016 && answered(); }, 15s));
+  test::PumpFor(300ms);
+  codes = ResultCodes(dm);
+  user_.Click(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2));
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 1)) == 1; }, 10s))
+      << SessionRequests(DataLog(), 1);
+  EXPECT_EQ(dm.GetSearchKind(), 3007);
+  EXPECT_EQ(Count(DataLog(), "<IDX>3016</IDX>"), 1);
+  EXPECT_EQ(Count(DataLog(), "<HTIME>"), 1) << "only the picker's request names a time";
+  test::SaveScreenshot("top_bar_options", test::ScreenRectOf(*frame));
+
+  Stop(app);
+}
+
+// A stock chosen on a tile puts its code into the code box; Ctrl+A there and
+// another code typed at 8 keys a second keep every key: the box ends with
+// exactly the typed code, chosen once, and the first stock is not asked for
+// again by the keys' releases.
+TEST_F(TopBarEndToEnd, TheCodeBoxKeepsEveryKeyTypedOverASelectAll) {
+  StartPeer({"--stocks", "80", "--seed", "3"});
+  CYULApp app(folder_.path());
+  CMainFrame* frame = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LogInUntilTiles(app, frame));
+  CDataManager& dm = *app.m_pDataManager;
+  CTopBar& bar = *frame->GetTopBar();
+  CKJView& scan = *frame->GetKJView();
+
+  CSTKItem* tile = scan.TileBoard().ShownTiles().front();
+  std::u16string first;
+  {
+    CMyLock lock(dm.DispatchMutex());
+    first = tile->GetRecord()->SHCODE;
+  }
+  user_.Click(*tile, wxPoint(80, 150));
+  ASSERT_TRUE(test::PumpUntil([&] { return bar.CodeBox().GetValue() == first; }, 5s));
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), "<GBN>3003</GBN>") == 1; }, 10s));
+  const std::u16string typed = PickStock(dm, first);
+  ASSERT_FALSE(typed.empty());
+
+  CStkEdit& edit = bar.CodeBox().Edit();
+  user_.Click(edit, wxPoint(10, edit.GetClientSize().y / 2));
+  ASSERT_TRUE(test::PumpUntil([&] { return edit.HasFocus(); }));
+  user_.Key('a', wxMOD_CONTROL);
+  test::PumpFor(125ms);
+  for (char digit : Utf16ToUtf8(typed)) {
+    sim_.Char(digit);
+    test::PumpFor(125ms);
+  }
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), "<GBN>3003</GBN>") >= 2; }, 10s));
+  test::PumpFor(600ms);  // the choice's select-all and anything a stray key would start
+  EXPECT_EQ(bar.CodeBox().GetValue(), typed);
+  EXPECT_EQ(Count(DataLog(), SelectText(typed, first, MarketOf(dm, typed))), 1) << SessionRequests(DataLog(), 1);
+  EXPECT_EQ(Count(DataLog(), "<GBN>3003</GBN>"), 2) << SessionRequests(DataLog(), 1);
+  ASSERT_TRUE(test::PumpUntil([&] { return frame->GetHogaView()->GetCurrentCode() == typed; }, 15s));
 
   Stop(app);
 }

@@ -137,14 +137,30 @@ TEST_F(ListTest, DraggingATitleReordersTheColumnsAndTellsTheParent) {
   EXPECT_EQ(orderChanges[1], std::make_pair(3, 3));
 }
 
-TEST_F(ListTest, APinnedColumnNeitherMovesNorTakesADrop) {
+// A pin holds a column's width, not its place: its title is dragged and
+// dropped onto like any other.
+TEST_F(ListTest, APinnedColumnMovesAndTakesADropButKeepsItsWidth) {
   CListCtrlEx& list = gallery->report;
   DragTitle(110 + 70 + 35, 40);  // column 2 onto the pinned column 0
-  DragTitle(40, 110 + 3 * 70 + 35);  // the pinned column 0 onto column 4
-  EXPECT_EQ(list.GetColumnOrder(), Identity(12));
-  EXPECT_TRUE(orderChanges.empty());
+  std::vector<int> order = Identity(12);
+  order.erase(order.begin() + 2);
+  order.insert(order.begin(), 2);
+  EXPECT_EQ(list.GetColumnOrder(), order);
+  EXPECT_EQ(list.GetCellRect(0, 0).x, 70);
+  // The pinned column 0, now at 70..180, onto column 4 (at 320..390).
+  DragTitle(70 + 40, 320 + 35);
+  order = {2, 1, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11};
+  EXPECT_EQ(list.GetColumnOrder(), order);
+  EXPECT_EQ(orderChanges, (std::vector<std::pair<int, int>>{{2, 0}, {0, 4}}));
   EXPECT_TRUE(titleClicks.empty()) << "released over another title: no click";
-  EXPECT_EQ(list.GetCellRect(0, 0).x, 0);
+  EXPECT_EQ(list.GetCellRect(0, 0).x, 70 + 3 * 70);
+  // Its divider still refuses a drag.
+  const int right = list.GetCellRect(0, 0).GetRight();
+  user.Press(list, wxPoint(right, 10));
+  user.DragTo(list.ClientToScreen(wxPoint(right, 10)), list.ClientToScreen(wxPoint(right + 40, 10)));
+  user.Release();
+  EXPECT_EQ(list.GetColumnWidth(0), 110);
+  EXPECT_TRUE(widthChanges.empty());
 }
 
 TEST_F(ListTest, ATitleClickReachesTheParentWithItsColumn) {

@@ -13,6 +13,7 @@
 #include "market/model/grid_column.h"
 #include "market/model/grid_layout_file.h"
 #include "market_model/grid_record_support.h"
+#include "platform/core/text.h"
 #include "platform/core/utf16_file.h"
 #include "platform/ui/wx_event_loop.h"
 #include "session/data_manager.h"
@@ -165,9 +166,11 @@ TEST_F(GridTest, DraggingPriceToTheFrontIsSavedASecondLaterAndLoadsFirst) {
   EXPECT_EQ(grid->GetColumnWidth(kName), 100);
   DragTitle(TitleX(kPrice), 10);
   ASSERT_EQ(grid->ColumnAtPosition(0), kPrice);
-  // The badge columns are pinned and stay where they are.
-  EXPECT_EQ(grid->GetColumnPosition(kNear), 2);
-  EXPECT_EQ(grid->GetColumnPosition(kAsk), 3);
+  // The others shift one place right, the pinned badge columns too.
+  EXPECT_EQ(grid->GetColumnPosition(kCode), 1);
+  EXPECT_EQ(grid->GetColumnPosition(kName), 2);
+  EXPECT_EQ(grid->GetColumnPosition(kNear), 3);
+  EXPECT_EQ(grid->GetColumnPosition(kAsk), 4);
   EXPECT_FALSE(std::filesystem::exists(file)) << "saved only a second after the last change";
   ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(file); }, std::chrono::milliseconds(3000)));
   const auto lines = ReadTextLines(file);
@@ -176,6 +179,13 @@ TEST_F(GridTest, DraggingPriceToTheFrontIsSavedASecondLaterAndLoadsFirst) {
   EXPECT_EQ((*lines)[kPrice],
             u"<PKT><GBN>0</GBN><TXT>현재가</TXT><ALIGN>2</ALIGN><FIXED>0</FIXED><WIDTH>80</WIDTH><IORDER>0</IORDER></PKT>");
   EXPECT_NE((*lines)[kCode].find(u"<TXT>종목코드</TXT>"), std::u16string::npos) << "lines in column index order";
+  // An ordinary header move: every column before 현재가 one place on.
+  for (const auto& [column, order] :
+       std::initializer_list<std::pair<int, int>>{{kCode, 1}, {kName, 2}, {kNear, 3}, {kAsk, 4}, {kCapture, 5}}) {
+    EXPECT_NE((*lines)[column].find(u"<IORDER>" + AsciiToUtf16(std::to_string(order)) + u"</IORDER>"),
+              std::u16string::npos)
+        << Utf16ToUtf8((*lines)[column]);
+  }
 
   // The next load of the kind shows it first again; another kind has its
   // own default.
@@ -186,6 +196,29 @@ TEST_F(GridTest, DraggingPriceToTheFrontIsSavedASecondLaterAndLoadsFirst) {
   EXPECT_EQ(grid->ColumnAtPosition(0), kPrice);
   EXPECT_EQ(grid->GetModel().GetColumn(kPrice)->title, u"현재가");
   EXPECT_TRUE(recorder.got.empty()) << "header work selects no stock";
+}
+
+// The width the pointer gives a column reaches the layout file through the
+// grid's own save, a second after the drag.
+TEST_F(GridTest, ADividerDraggedWithThePointerIsSavedASecondLater) {
+  const std::filesystem::path file = GridLayoutFile::PathOf(dir.path(), 0, kKind);
+  const int nameRight = grid->GetModel().ColumnLeft(kName) + grid->GetColumnWidth(kName) - 1;
+  user.Press(*grid, wxPoint(nameRight, 10));
+  user.DragTo(grid->ClientToScreen(wxPoint(nameRight, 10)), grid->ClientToScreen(wxPoint(nameRight + 30, 10)));
+  user.Release();
+  ASSERT_EQ(grid->GetColumnWidth(kName), 130);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "saved only a second after the last change";
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(file); }, std::chrono::milliseconds(3000)));
+  const auto lines = ReadTextLines(file);
+  ASSERT_TRUE(lines.has_value());
+  ASSERT_EQ(lines->size(), 10u);
+  EXPECT_EQ((*lines)[kName],
+            u"<PKT><GBN>0</GBN><TXT>종목명</TXT><ALIGN>2</ALIGN><FIXED>0</FIXED><WIDTH>130</WIDTH><IORDER>1</IORDER></PKT>");
+  EXPECT_NE((*lines)[kCode].find(u"<WIDTH>60</WIDTH>"), std::u16string::npos) << Utf16ToUtf8((*lines)[kCode]);
+  // The next load of the kind has the dragged width.
+  grid->LoadColumns(3007);
+  grid->LoadColumns(kKind);
+  EXPECT_EQ(grid->GetColumnWidth(kName), 130);
 }
 
 TEST_F(GridTest, AFixedColumnKeepsItsWidthAndClicksCycleArrowShadeAndOrder) {

@@ -10,7 +10,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "controls/cell_text.h"
 #include "market/model/hoga_layout.h"
+#include "platform/ui/fonts.h"
 #include "session/packet.h"
 #include "ui_support/screen.h"
 
@@ -106,6 +108,77 @@ TEST(HogaPainterTest, UnscaledPictureFollowsEachRule) {
   EXPECT_EQ(CountNear(image, wxRect(341, 13 * 18, 130, 18), wxColour(50, 50, 50)), 0);
   EXPECT_GT(CountNear(image, wxRect(481, 13 * 18, 99, 18), *wxBLACK), 10);
   EXPECT_EQ(Describe(At(image, 345, 10 * 18 + 1)), Describe(wxColour(248, 248, 248)));
+}
+
+// The picture's constants, each sampled where it shows: colours at known
+// points, texts against a reference drawing of the intended text in its
+// rectangle, alignment and colour (a wrong word, place or colour differs).
+TEST(HogaPainterTest, BackgroundsCellsAndFooterTextsAreTheGivenOnes) {
+  const HogaPaintState s = SmallState();
+  const wxImage image = Paint(s, HogaMapping::Identity(), {580, 756});
+  struct ColourCase {
+    const char* what;
+    wxPoint at;
+    wxColour colour;
+  } colours[] = {
+      {"client background left of the bid rows", {100, 600}, wxColour(222, 222, 222)},
+      {"client background above the footer", {10, 720}, wxColour(222, 222, 222)},
+      {"bid level 3 background", {560, BidRowTop(2) + 9}, wxColour(255, 236, 230)},
+      {"bid level 13 background", {560, BidRowTop(12) + 9}, wxColour(248, 240, 237)},
+      {"bid level 20 background", {560, BidRowTop(19) + 9}, wxColour(248, 240, 237)},
+      {"bid level 6 price cell", {243, BidRowTop(5) + 9}, wxColour(253, 216, 207)},
+      {"bid level 16 price cell", {243, BidRowTop(15) + 9}, wxColour(239, 224, 221)},
+      {"footer band", {580 - 2, 750}, wxColour(218, 218, 218)},
+      {"information panel, odd row", {345, 11 * 18 + 1}, *wxWHITE},
+  };
+  for (const ColourCase& c : colours) {
+    EXPECT_EQ(Describe(At(image, c.at.x, c.at.y)), Describe(c.colour)) << c.what;
+  }
+
+  struct TextCase {
+    const char* what;
+    std::u16string text;
+    Rect cell;     // where the painter draws it
+    Rect compare;  // the area compared (neighbours and grid lines left out)
+    wxColour colour, background;
+    TextAlign align;
+  } texts[] = {
+      {"시간외", u"시간외", {237, 740, 340, 758}, {237, 743, 340, 756}, wxColour(50, 50, 50), wxColour(218, 218, 218),
+       TextAlign::kCenter},
+      {"book time", u"09:30:05", {237, 724, 340, 742}, {237, 724, 340, 740}, wxColour(50, 50, 50),
+       wxColour(218, 218, 218), TextAlign::kCenter},
+      {"total ask", u"123,456", {0, 724, 237, 742}, {120, 724, 237, 740}, wxColour(30, 40, 235),
+       wxColour(218, 218, 218), TextAlign::kRight},
+      {"total bid", u"654,321", {340, 724, 457, 742}, {341, 724, 457, 740}, wxColour(231, 17, 14),
+       wxColour(218, 218, 218), TextAlign::kRight},
+      {"label 시가", u"시가", {481, 180, 580, 198}, {481, 181, 580, 198}, *wxBLACK, wxColour(248, 248, 248),
+       TextAlign::kLeft},
+      {"label 기준가", u"기준가", {481, 234, 580, 252}, {481, 234, 580, 252}, *wxBLACK, *wxWHITE, TextAlign::kLeft},
+      {"label ROE", u"ROE", {481, 342, 580, 360}, {481, 342, 580, 360}, *wxBLACK, *wxWHITE, TextAlign::kLeft},
+  };
+  for (const TextCase& c : texts) {
+    wxBitmap reference(580, 756, 24);
+    {
+      wxMemoryDC dc(reference);
+      ApplyHogaMapping(dc, HogaMapping::Identity());
+      dc.SetPen(*wxTRANSPARENT_PEN);
+      dc.SetBrush(wxBrush(c.background));
+      dc.DrawRectangle(0, 0, 580, 756);
+      dc.SetFont(FontNormal());
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      dc.SetTextForeground(c.colour);
+      DrawCellText(dc, c.text, wxRect(c.cell.left, c.cell.top, c.cell.Width(), c.cell.Height()), c.align, 0);
+    }
+    const wxImage want = reference.ConvertToImage();
+    int differing = 0, ink = 0;
+    for (int y = c.compare.top; y < c.compare.bottom; ++y)
+      for (int x = c.compare.left; x < c.compare.right; ++x) {
+        differing += At(image, x, y) != At(want, x, y);
+        ink += At(want, x, y) != c.background;
+      }
+    EXPECT_GT(ink, 10) << c.what << ": the reference shows its text";
+    EXPECT_EQ(differing, 0) << c.what;
+  }
 }
 
 TEST(HogaPainterTest, MasterCellsShowOnlyForAMatchingCode) {

@@ -130,8 +130,8 @@ TEST_F(StkWndTest, TypedSmallLettersShowAsCapitalsAndATypedCodeChoosesWithoutPop
   ASSERT_TRUE(PopupShown());
   EXPECT_EQ(ListedCodes(), std::vector<std::u16string>{u"069500"});
 
-  box->ChangeValue(u"");
-  user.Key(WXK_BACK);  // the release searches the empty text: every stock
+  box->Edit().SelectWhole();
+  user.Key(WXK_BACK);  // cleared with Backspace: the empty text lists every stock
   CStkListCtrl& list = box->Popup().List();
   EXPECT_EQ(list.GetItemCount(), 14);
   // The rows came in one update of the list: its bar covers them all.
@@ -188,6 +188,59 @@ TEST_F(StkWndTest, NamePrefixOpensThePopupUnderTheBox) {
             Describe(wxColour(51, 153, 255)));
   EXPECT_EQ(Describe(WindowPixel(screen, list, list.GetItemRect(0).GetPosition() + wxPoint(3, 5))),
             Describe(*wxWHITE));
+}
+
+// The owner shows a chosen code (as the top bar does after a tile click);
+// Ctrl+A and six digits at 8 keys a second: every key stays, the typed code
+// is chosen once, the releases of Ctrl and A choose nothing.
+TEST_F(StkWndTest, KeysTypedOverASelectAllAllStay) {
+  box->BindLists(true, false);
+  box->ChangeValue(u"005930");
+  FocusEdit();
+  recorder.Clear();
+  user.Key('a', wxMOD_CONTROL);
+  PumpFor(125ms);
+  EXPECT_EQ(recorder.Count(UM_SELECT_STOCK), 0u) << "Ctrl+A chose the code in the box again";
+  for (char digit : std::string("000660")) {
+    user.Key(digit);
+    PumpFor(85ms);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Count(UM_SELECT_STOCK) == 1; }));
+  PumpFor(400ms);  // past the choice's select-all
+  EXPECT_EQ(box->GetValue(), u"000660");
+  EXPECT_EQ(recorder.Count(UM_SELECT_STOCK), 1u);
+  EXPECT_EQ(SelectedCode(), u"000660");
+  long from = -1, to = -1;
+  box->Edit().GetSelection(&from, &to);
+  EXPECT_EQ(to - from, 6) << "the chosen code selected for the next one";
+
+  // A key within the choice's 200 ms stays, and the select-all that would
+  // have come is dropped.
+  box->ChangeValue(u"");
+  recorder.Clear();
+  Type("005930");  // chooses on the sixth key; its select-all is 200 ms away
+  user.Key('1');
+  PumpFor(400ms);
+  EXPECT_EQ(box->GetValue(), u"0059301");
+  EXPECT_EQ(recorder.Count(UM_SELECT_STOCK), 1u);
+  box->Edit().GetSelection(&from, &to);
+  EXPECT_EQ(from, to) << "nothing selected under the caret";
+}
+
+// Text that comes without a key of its own (an input method's commit, a
+// paste) is searched when it arrives.
+TEST_F(StkWndTest, TextWithoutAKeyIsSearched) {
+  box->BindLists(true, false);
+  FocusEdit();
+  box->Edit().WriteText(ToWx(u"삼성"));
+  ASSERT_TRUE(PumpUntil([&] { return PopupShown(); }));
+  EXPECT_EQ(ListedCodes(), (std::vector<std::u16string>{u"006400", u"005930", u"005935"}));
+  box->Edit().WriteText(ToWx(u"전자우"));
+  ASSERT_TRUE(PumpUntil([&] { return ListedCodes() == std::vector<std::u16string>{u"005935"}; }));
+  box->ChangeValue(u"");
+  box->Edit().WriteText("005930");  // a pasted code
+  ASSERT_TRUE(PumpUntil([&] { return recorder.Count(UM_SELECT_STOCK) == 1; }));
+  EXPECT_EQ(SelectedCode(), u"005930");
 }
 
 TEST_F(StkWndTest, DownAndEnterChooseOnceAndTheEditGetsTheFocusBack) {

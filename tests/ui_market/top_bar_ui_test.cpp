@@ -5,10 +5,12 @@
 
 #include <chrono>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "market/top_bar.h"
 #include "market_model/stock_master_fixture.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/wx_event_loop.h"
 #include "platform/ui/wx_text.h"
 #include "session/payload_decoder.h"
@@ -124,6 +126,73 @@ TEST_F(TopBarTest, StartStatePlacesFromTheRightEdgeAndShowsTheDefaults) {
       red = c.Red() > 180 && c.Green() < 90 && c.Blue() < 90;
     }
   EXPECT_TRUE(red);
+}
+
+// The strip's five texts at their places (price at 273, 8 in the
+// 18-pixel font; the others in the 12-pixel font at y 11, 10 and then 12
+// pixels apart), in their colours, over the bar's own background: the bar's
+// pixels equal a reference drawing of exactly that. The volume ratio reads
+// the master entry as it is when the strip is drawn.
+TEST_F(TopBarTest, TheStripsTextsStandAtTheirOffsets) {
+  ASSERT_TRUE(PumpUntil([&] { return bar->StrengthCheck().GetValue(); }, 2000ms)) << "the start state";
+  const auto setJnilvol = [&](const char16_t* value) {
+    CMyLock lock(master.dm->DispatchMutex());
+    Packet* entry = master.dm->FindMasterEntryLocked(u"005930");
+    ASSERT_NE(entry, nullptr);
+    std::u16string text = MasterText(u"005930", u"삼성전자");
+    text.insert(text.size() - 6, std::u16string(u"<JNILVOL>") + value + u"</JNILVOL>");
+    master.dm->ReplaceMasterText(*entry, text);
+  };
+  setJnilvol(u"200000");
+  bar->Refresh();
+  PumpFor(200ms);
+  const wxRect band = bar->StripBand();
+  ASSERT_FALSE(band.IsEmpty());
+  const wxImage background = GrabScreenArea(ScreenRectOf(*bar));
+
+  Post(MakeSelectStockMessage(*master.dm->CopyMasterEntry(u"005930")));
+  Post(WindowMessage(UM_QUOTE_CHANGED, bookHandle, 0));
+  ASSERT_TRUE(PumpUntil([&] { return bar->HasQuote(); }));
+  PumpFor(200ms);  // drawn in the paint event that follows
+
+  const wxColour red(231, 17, 14);
+  const auto reference = [&](const std::u16string& ratio) {
+    wxBitmap bitmap(background);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      int x = 273;
+      const auto draw = [&](const wxFont& font, const std::u16string& text, int gap, int y, const wxColour& colour) {
+        dc.SetFont(font);
+        dc.SetTextForeground(colour);
+        x += gap;
+        dc.DrawText(ToWx(text), x, y);
+        x += dc.GetTextExtent(ToWx(text)).x;
+      };
+      draw(MakeFontByCellHeight(FontNormal(), 18, true), u"10,150", 0, 8, red);
+      const wxFont small = MakeFontByCellHeight(FontNormal(), 12, true);
+      draw(small, u"▲150", 10, 11, red);
+      draw(small, u"+1.50%", 12, 11, red);
+      draw(small, u"50,000", 12, 11, wxColour(50, 50, 50));
+      draw(small, ratio, 12, 11, wxColour(128, 128, 128));
+    }
+    return bitmap.ConvertToImage();
+  };
+  const auto differing = [&](const wxImage& want) {
+    const wxImage got = GrabScreenArea(ScreenRectOf(*bar));
+    int n = 0;
+    for (int y = band.y; y < band.GetBottom() + 1; ++y)
+      for (int x = band.x; x < band.GetRight() + 1; ++x) n += PixelAt(got, x, y) != PixelAt(want, x, y);
+    return n;
+  };
+  EXPECT_EQ(differing(reference(u"25.00％")), 0);
+  EXPECT_GT(differing(background), 200) << "the strip shows";
+
+  // A master refresh after the choice: the next drawing has its ratio.
+  setJnilvol(u"400000");
+  Post(WindowMessage(UM_QUOTE_CHANGED, bookHandle, 0));
+  PumpFor(200ms);
+  EXPECT_EQ(differing(reference(u"12.50％")), 0);
 }
 
 TEST_F(TopBarTest, ModeClicksKeepExactlyTheKindPressed) {

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <memory>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/toplevel.h>
 
 #include "market/model/hoga_quote_source.h"
 #include "market/yul_view.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/wx_event_loop.h"
 #include "session/data_manager.h"
 #include "session/packet.h"
@@ -106,6 +108,75 @@ TEST_F(YulViewTest, TheDaysPointsShowAsBarsOnTheGrid) {
   EXPECT_NE(at(130000, g.midY - 2), red);
   // A grid line below the middle, between the bars.
   EXPECT_EQ(Describe(WindowPixel(screen, *pane, {plot.left + 40, g.midY + g.unit})), Describe(wxColour(216, 216, 216)));
+}
+
+// The grid's labels and hour lines at their places, computed here from the
+// pane's rules: each label compared with a reference drawing of its text in
+// the label font, black, at its place.
+TEST_F(YulViewTest, StepLabelsHourLabelsAndHourLinesStandWhereGiven) {
+  const wxSize size(580, 180);
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    pane->PaintAll(dc);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  // Plot: 25 left, 5 top, 7 right, 10 bottom; 165 high: 10 steps of 8.
+  const int left = 25, top = 5, right = 580 - 7, bottom = 180 - 10;
+  const int h = bottom - top, n = h / 16, u = static_cast<int>(h * 0.5 / n), midY = top + h / 2;
+  ASSERT_EQ(n, 10);
+  const wxColour line(216, 216, 216);
+
+  struct Label {
+    int value;
+    int x;  // left edge; -1: right-aligned at left - 3
+    int centre;
+    int boxTop;
+  };
+  std::vector<Label> labels;
+  for (int i = 3; i < n; i += 3) labels.push_back({i, -1, 0, midY + i * u - 6});
+  for (int i = 0; i < n; i += 3) labels.push_back({i, -1, 0, midY + 6 - (i + 1) * u});
+  for (int k = 0; k <= 7; ++k) {
+    const int x = left + (right - left) * 3600 * k / 23400;
+    if (x >= size.x) continue;  // 16:00 lies past the 15:30 close, beyond this pane
+    labels.push_back({9 + k, 0, x, bottom - 4});
+    // The hour line between the grid lines, one pixel wide.
+    EXPECT_EQ(Describe(test::PixelAt(image, {x, midY + u / 2})), Describe(line)) << "hour " << 9 + k;
+    if (k > 0) {
+      EXPECT_EQ(Describe(test::PixelAt(image, {x - 1, midY + u / 2})), Describe(*wxWHITE)) << "hour " << 9 + k;
+    }
+  }
+  wxBitmap reference(size.x, size.y, 24);
+  std::vector<wxRect> boxes;
+  {
+    wxMemoryDC dc(reference);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(FontLabel());
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (const Label& l : labels) {
+      const wxString text = wxString::Format("%d", l.value);
+      const wxSize extent = dc.GetTextExtent(text);
+      const int x = l.x < 0 ? left - 3 - extent.x : l.centre - extent.x / 2;
+      dc.DrawText(text, x, l.boxTop);
+      boxes.push_back(wxRect(x, l.boxTop, extent.x, extent.y));
+    }
+  }
+  const wxImage want = reference.ConvertToImage();
+  for (std::size_t b = 0; b < boxes.size(); ++b) {
+    const wxRect box = boxes[b].Intersect(wxRect(size));
+    int differing = 0, ink = 0;
+    for (int y = box.y; y < box.GetBottom() + 1; ++y)
+      for (int x = box.x; x < box.GetRight() + 1; ++x) {
+        const wxColour got = test::PixelAt(image, {x, y}), expected = test::PixelAt(want, {x, y});
+        ink += expected != *wxWHITE;
+        // A grid or hour line may cross a label's box: only ink is compared.
+        if (expected != *wxWHITE || got != line) differing += got != expected;
+      }
+    EXPECT_GT(ink, 3) << "label " << labels[b].value;
+    EXPECT_EQ(differing, 0) << "label " << labels[b].value << " at " << box.x << "," << box.y;
+  }
 }
 
 TEST_F(YulViewTest, OnlyTheOrderBooksNoticesAddTheLiveMinute) {
