@@ -9,6 +9,7 @@
 #include "platform/core/exchange_time.h"
 #include "platform/core/text_number.h"
 #include "platform/core/text_slice.h"
+#include "session/input_bounds.h"
 #include "session/locks.h"
 #include "session/protocol.h"
 
@@ -108,6 +109,12 @@ ChartChange ChartWindowModel::Settle() {
 
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
+  // More candles than any request asks for: refused whole, the old picture
+  // stays (and the work a huge reply would cost is not done).
+  if (bounds::HasMoreLinesThan(data, bounds::kMaxChartLines)) {
+    bounds::NoteBeyond(bounds::Kind::kChart);
+    return {};
+  }
   // Everything is made again from the new candles.
   settlePending_ = false;
   series_->LoadChartData(data);
