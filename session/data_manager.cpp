@@ -400,8 +400,16 @@ void CDataManager::ReplaceMasterText(Packet& entry, std::u16string_view text) {
   // The entry keeps its place; the list may no longer be in name order.
   CCritSecLock section(cs_);
   if (!namesSorted_) return;
-  const auto it = std::find(stockNames_.begin(), stockNames_.end(), &entry);
-  if (it == stockNames_.end()) return;
+  // The list is in name order with the entry under its old name: halve to
+  // the old name's run and look for the entry only there (a master sent
+  // again with every name changed costs no walk of the list per entry).
+  auto listedName = [&](const Packet* p) {
+    return p == &entry ? std::u16string_view(oldName) : p->ViewValue(tag::HNAME);
+  };
+  auto it = std::partition_point(stockNames_.begin(), stockNames_.end(),
+                                 [&](const Packet* p) { return CompareStockNames(listedName(p), oldName) < 0; });
+  while (it != stockNames_.end() && *it != &entry && CompareStockNames(listedName(*it), oldName) == 0) ++it;
+  if (it == stockNames_.end() || *it != &entry) return;
   if (it != stockNames_.begin() && CompareStockNames((*(it - 1))->ViewValue(tag::HNAME), name) > 0)
     namesSorted_ = false;
   if (it + 1 != stockNames_.end() && CompareStockNames(name, (*(it + 1))->ViewValue(tag::HNAME)) > 0)

@@ -195,6 +195,30 @@ TEST_F(BoundsTest, FiftyThousandEntriesInDescendingOrderEndInNameOrder) {
   EXPECT_EQ(at(u"E00200") + 1, at(Num(0)));
 }
 
+// A master sent again with every name changed, order kept: each entry keeps
+// its object and place, and the list stays one in name order (a new entry
+// still finds its place by halving).
+TEST_F(BoundsTest, AMasterSentAgainWithNewNamesKeepsTheListInOrder) {
+  dm_.ClearFirstLogin();
+  std::u16string lines, renamed;
+  for (std::size_t i = 0; i < 20'000; ++i) {
+    lines += MasterLine(Num(i), u"N" + Num(i, 5)) + u"\n";
+    renamed += MasterLine(Num(i), u"N" + Num(i, 5) + u"x") + u"\n";
+  }
+  Packet first = MasterPacket(lines);
+  dm_.Dispatch(first);
+  const std::vector<std::u16string> codes = Codes();
+  Packet again = MasterPacket(renamed);
+  dm_.Dispatch(again);
+  EXPECT_EQ(Codes(), codes);
+  EXPECT_EQ(Names()[5], u"N00005x");
+  Packet one = MasterPacket(MasterLine(u"NEW", u"N00005y"));
+  dm_.Dispatch(one);
+  const std::vector<std::u16string> after = Codes();
+  ASSERT_EQ(after.size(), 20'001u);
+  EXPECT_EQ(after[6], u"NEW");
+}
+
 // The whole packet filed at once gives the very list that filing its entries
 // one at a time gives, on a list in name order and on one that arrival order
 // left out of it (entries before the first login), with case-folded equal
