@@ -37,13 +37,20 @@ bool FromBase64(const std::string& ascii, std::vector<unsigned char>& out) {
   return true;
 }
 
-bool Inflate(const std::vector<unsigned char>& packed, std::string& out) {
+// Unpacks at most `maxBytes` bytes; a stream that holds more gives false
+// with `tooLong` set. `maxUnits`: the unpacking also stops once the bytes
+// so far are sure to make more UTF-16 units than that (every byte that is
+// not a continuation byte starts one unit of its own).
+bool Inflate(const std::vector<unsigned char>& packed, std::size_t maxBytes, std::size_t maxUnits,
+             std::string& out, bool& tooLong) {
+  tooLong = false;
   z_stream zs;
   std::memset(&zs, 0, sizeof zs);
   if (inflateInit(&zs) != Z_OK) return false;
   zs.next_in = const_cast<Bytef*>(packed.data());
   zs.avail_in = static_cast<uInt>(packed.size());
   out.clear();
+  std::size_t starts = 0;  // bytes that begin a unit
   char buf[65536];
   int rc = Z_OK;
   while (rc == Z_OK) {
@@ -51,11 +58,14 @@ bool Inflate(const std::vector<unsigned char>& packed, std::string& out) {
     zs.avail_out = sizeof buf;
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out.append(buf, sizeof buf - zs.avail_out);
-    if (out.size() > kMaxPlain) {
+    const std::size_t made = sizeof buf - zs.avail_out;
+    for (std::size_t i = 0; i < made; ++i) starts += (static_cast<unsigned char>(buf[i]) & 0xC0) != 0x80;
+    if (out.size() + made > maxBytes || starts > maxUnits) {
+      tooLong = true;
       rc = Z_MEM_ERROR;
       break;
     }
+    out.append(buf, made);
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
       rc = Z_DATA_ERROR;  // input ended before the stream did
       break;
@@ -121,23 +131,53 @@ uint16_t* NewText(const std::vector<uint16_t>& units, std::size_t* outLength) {
   return p;
 }
 
+// The plain text of a payload within `maxUnits` units (and kMaxPlain bytes).
+// Returns false only when memory runs out.
+bool DecodeWithin(const uint16_t* text, std::size_t length, std::size_t maxUnits, std::vector<uint16_t>& units,
+                  bool& tooLong) {
+  tooLong = false;
+  try {
+    std::string ascii;
+    std::vector<unsigned char> packed;
+    std::string plain;
+    // A unit takes at most three bytes of UTF-8 (a four-byte sequence makes
+    // two units).
+    const std::size_t maxBytes = maxUnits > kMaxPlain / 3 ? kMaxPlain : maxUnits * 3;
+    if (text != nullptr && ToAscii(text, length, ascii) && FromBase64(ascii, packed) &&
+        Inflate(packed, maxBytes, maxUnits, plain, tooLong)) {
+      Utf8To16(plain, units);
+      if (units.size() > maxUnits) {
+        units.clear();
+        tooLong = true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) uint16_t* GB_DEC(const uint16_t* text, size_t length,
                                                                   size_t* outLength) {
   if (outLength != nullptr) *outLength = 0;
   std::vector<uint16_t> units;
-  try {
-    std::string ascii;
-    std::vector<unsigned char> packed;
-    std::string plain;
-    if (text != nullptr && ToAscii(text, length, ascii) && FromBase64(ascii, packed) && Inflate(packed, plain)) {
-      Utf8To16(plain, units);
-    }
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  bool tooLong = false;
+  // Past kMaxPlain bytes a payload is treated as invalid: the empty text.
+  if (!DecodeWithin(text, length, kMaxPlain, units, tooLong)) return nullptr;
   return NewText(units, outLength);
+}
+
+extern "C" __attribute__((visibility("default"))) uint16_t* GB_DEC_LIMIT(const uint16_t* text, size_t length,
+                                                                        size_t maxUnits, size_t* outLength) {
+  if (outLength != nullptr) *outLength = 0;
+  std::vector<uint16_t> units;
+  bool tooLong = false;
+  if (!DecodeWithin(text, length, maxUnits, units, tooLong)) return nullptr;
+  uint16_t* out = NewText(units, outLength);
+  if (out != nullptr && tooLong && outLength != nullptr) *outLength = GB_DEC_TOO_LONG;
+  return out;
 }
 
 extern "C" __attribute__((visibility("default"))) void GB_FREE(uint16_t* text) { std::free(text); }

@@ -77,7 +77,7 @@ void CDataManager::CheckDispatchMutexHeld() const {
 // ---- Worker ----
 
 void CDataManager::SetDispatcher(std::unique_ptr<IPacketDispatcher> dispatcher) {
-  std::unique_ptr<IPacketDispatcher> old;
+  std::shared_ptr<IPacketDispatcher> old;
   CMyLock lock(mutex_);
   old = std::exchange(dispatcher_, std::move(dispatcher));
 }
@@ -106,6 +106,7 @@ void CDataManager::DataThreadProc(std::stop_token stop) {
   while (!stop.stop_requested()) {
     Waiting taken;
     bool dispatched = false;
+    bool prepare = false;
     {
       CMyLock lock(mutex_);
       if (drained_.empty()) recvQueue_.DrainInto(drained_);
@@ -113,11 +114,16 @@ void CDataManager::DataThreadProc(std::stop_token stop) {
         taken = std::move(drained_.front());
         drained_.pop_front();
         if (taken.generation == generation_.load()) {
-          DispatchHeld(*taken.packet);
-          dispatched = true;
+          if (dispatcher_ && dispatcher_->Prepares(*taken.packet)) {
+            prepare = true;
+          } else {
+            DispatchHeld(*taken.packet);
+            dispatched = true;
+          }
         }
       }
     }
+    if (prepare) dispatched = DispatchPrepared(*taken.packet, taken.generation);
     if (taken.packet) {
       Unqueued(taken);
       if (dispatched) {
@@ -132,8 +138,41 @@ void CDataManager::DataThreadProc(std::stop_token stop) {
 }
 
 void CDataManager::Dispatch(Packet& packet) {
+  {
+    CMyLock lock(mutex_);
+    if (!dispatcher_ || !dispatcher_->Prepares(packet)) {
+      DispatchHeld(packet);
+      return;
+    }
+  }
+  DispatchPrepared(packet, generation_.load());
+}
+
+bool CDataManager::DispatchPrepared(Packet& packet, std::uint64_t generation) {
+  std::shared_ptr<IPacketDispatcher> dispatcher;
+  {
+    CMyLock lock(mutex_);
+    dispatcher = dispatcher_;
+  }
+  if (!dispatcher) return false;
+  std::unique_ptr<IPreparedPacket> prepared;
+  try {
+    prepared = dispatcher->Prepare(packet);
+  } catch (const std::exception&) {
+    return false;
+  }
   CMyLock lock(mutex_);
-  DispatchHeld(packet);
+  // A reconnect meanwhile: the packet is of an older connection.
+  if (generation != generation_.load()) return false;
+  try {
+    if (dispatcher == dispatcher_) {
+      dispatcher->Dispatch(packet, std::move(prepared));
+    } else if (dispatcher_) {
+      dispatcher_->Dispatch(packet);
+    }
+  } catch (const std::exception&) {
+  }
+  return true;
 }
 
 void CDataManager::DispatchHeld(Packet& packet) {
@@ -306,6 +345,52 @@ void CDataManager::InsertStockSorted(Packet& master) {
   stockNames_.insert(at, &master);
 }
 
+void CDataManager::InsertStocksSorted(std::span<const NamedStock> arrival, std::span<const NamedStock> byName) {
+  CheckDispatchMutexHeld();
+  CCritSecLock section(cs_);
+  auto nameOf = [](const Packet* p) { return p->ViewValue(tag::HNAME); };
+  if (firstLogin_.load() != 0) {
+    stockNames_.reserve(stockNames_.size() + arrival.size());
+    for (const NamedStock& s : arrival) {
+      if (!stockNames_.empty() && CompareStockNames(s.name, nameOf(stockNames_.back())) < 0) namesSorted_ = false;
+      stockNames_.push_back(s.entry);
+    }
+    return;
+  }
+  // One after the other, each would go before the first listed entry that
+  // is greater than its name, after every equal one (new ones included). On
+  // a list out of name order that first greater entry is the first whose
+  // running maximum is greater, so one merge against the running maximum
+  // gives the same list, in linear time.
+  std::vector<Packet*> merged;
+  merged.reserve(stockNames_.size() + byName.size());
+  std::size_t next = 0;
+  std::u16string_view runningMax;
+  for (std::size_t i = 0; i < stockNames_.size(); ++i) {
+    const std::u16string_view name = nameOf(stockNames_[i]);
+    if (i == 0 || CompareStockNames(name, runningMax) > 0) runningMax = name;
+    while (next < byName.size() && CompareStockNames(byName[next].name, runningMax) < 0) {
+      merged.push_back(byName[next++].entry);
+    }
+    merged.push_back(stockNames_[i]);
+  }
+  for (; next < byName.size(); ++next) merged.push_back(byName[next].entry);
+  stockNames_.swap(merged);
+  // An entry renamed by a later line of its own packet sits by its first
+  // name, as it would have one line at a time; the list may then be out of
+  // order.
+  if (namesSorted_) {
+    for (const NamedStock& s : byName) {
+      if (CompareStockNames(s.name, nameOf(s.entry)) != 0) {
+        namesSorted_ = std::is_sorted(stockNames_.begin(), stockNames_.end(), [&](const Packet* a, const Packet* b) {
+          return CompareStockNames(nameOf(a), nameOf(b)) < 0;
+        });
+        break;
+      }
+    }
+  }
+}
+
 void CDataManager::ReplaceMasterText(Packet& entry, std::u16string_view text) {
   CheckDispatchMutexHeld();
   const std::u16string oldName(entry.ViewValue(tag::HNAME));
@@ -315,8 +400,16 @@ void CDataManager::ReplaceMasterText(Packet& entry, std::u16string_view text) {
   // The entry keeps its place; the list may no longer be in name order.
   CCritSecLock section(cs_);
   if (!namesSorted_) return;
-  const auto it = std::find(stockNames_.begin(), stockNames_.end(), &entry);
-  if (it == stockNames_.end()) return;
+  // The list is in name order with the entry under its old name: halve to
+  // the old name's run and look for the entry only there (a master sent
+  // again with every name changed costs no walk of the list per entry).
+  auto listedName = [&](const Packet* p) {
+    return p == &entry ? std::u16string_view(oldName) : p->ViewValue(tag::HNAME);
+  };
+  auto it = std::partition_point(stockNames_.begin(), stockNames_.end(),
+                                 [&](const Packet* p) { return CompareStockNames(listedName(p), oldName) < 0; });
+  while (it != stockNames_.end() && *it != &entry && CompareStockNames(listedName(*it), oldName) == 0) ++it;
+  if (it == stockNames_.end() || *it != &entry) return;
   if (it != stockNames_.begin() && CompareStockNames((*(it - 1))->ViewValue(tag::HNAME), name) > 0)
     namesSorted_ = false;
   if (it + 1 != stockNames_.end() && CompareStockNames(name, (*(it + 1))->ViewValue(tag::HNAME)) > 0)

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -225,6 +226,16 @@ class CDataManager {
   // (in arrival order until the first login reply has been handled). The
   // entry must already be owned by StockMasterLocked().
   void InsertStockSorted(Packet& master);
+  // A new master entry and the name it is filed under.
+  struct NamedStock {
+    Packet* entry = nullptr;
+    std::u16string_view name;
+  };
+  // Worker, mutex held: files many new entries at once, in linear time,
+  // exactly where InsertStockSorted would file them one after the other:
+  // `arrival` in arrival order, `byName` the same entries sorted by name,
+  // equal names in arrival order (sorted by the caller, off the mutex).
+  void InsertStocksSorted(std::span<const NamedStock> arrival, std::span<const NamedStock> byName);
   // Worker, mutex held: replaces a stored entry's text (the object stays, so
   // holders see the new text) and keeps the name-sorted list's bookkeeping
   // right when the name changed. Use this rather than Packet::SetText.
@@ -286,6 +297,10 @@ class CDataManager {
 
   void DataThreadProc(std::stop_token stop);
   void DispatchHeld(Packet& packet);
+  // A packet whose dispatcher prepares it: Prepare without the mutex, then
+  // Dispatch under it (unless the connection changed meanwhile). Whether it
+  // was dispatched.
+  bool DispatchPrepared(Packet& packet, std::uint64_t generation);
   // Off the worker: what the done queue's limits push out is freed at once.
   void ParkDone(std::unique_ptr<Packet> packet);
   // A packet that no longer waits: its count and bytes go.
@@ -309,7 +324,8 @@ class CDataManager {
   // The connection the waiting packets must belong to (ClearRecvQueue).
   std::atomic<std::uint64_t> generation_{0};
   DoneQueue doneQueue_{kDoneQueueBound, kDoneQueueByteBudget};
-  std::unique_ptr<IPacketDispatcher> dispatcher_;  // under mutex_
+  // Under mutex_; shared so that a Prepare under way keeps its dispatcher.
+  std::shared_ptr<IPacketDispatcher> dispatcher_;
   std::atomic<IMessagePoster*> poster_{nullptr};
 
   std::atomic<std::int32_t> running_{0};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "session/input_bounds.h"
 #include "session/protocol.h"
 
 namespace yul {
@@ -46,7 +47,9 @@ void CKJData::Update(const Packet& packet, const RecordContext& context) {
   ST_YMD = packet.GetValue(tag::ST_YMD);
   ED_YMD = packet.GetValue(tag::ED_YMD);
   SOC = packet.GetValue(tag::SOC);
-  series->LoadDaily(packet.ViewValue(tag::DAY50));
+  // The newest lines the tile reads; the rest would be held for nothing.
+  if (series->LoadDaily(packet.ViewValue(tag::DAY50), bounds::kMaxDailyLines))
+    bounds::NoteBeyond(bounds::Kind::kDailyLines);
   if (!quote) quote = std::make_unique<CPKT>();
   quote->code = SHCODE;
 

@@ -1,6 +1,9 @@
 #include "session/packet_dispatcher.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +12,7 @@
 #include "session/alm_prc_data.h"
 #include "session/cpkt.h"
 #include "session/data_manager.h"
+#include "session/input_bounds.h"
 #include "session/kj_data.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
@@ -136,7 +140,10 @@ void CPacketDispatcher::OnLogin(const Packet& p) {
 
   const std::u16string_view encodedMemo = p.ViewValue(tag::MEMO);
   if (!encodedMemo.empty()) {
-    const std::u16string memo = decoder_.Decode(encodedMemo);
+    const std::optional<std::u16string> decoded = decoder_.DecodeWithin(encodedMemo, bounds::kMaxMemoChars);
+    if (!decoded) bounds::NoteBeyond(bounds::Kind::kMemo);  // the memos stay as they were
+    static const std::u16string kNone;
+    const std::u16string& memo = decoded ? *decoded : kNone;
     auto& memos = dm_.MemosLocked();
     // Entries are separated by the exact text "$@$"; a lone "$" or "@" is
     // part of a memo.
@@ -217,23 +224,110 @@ void CPacketDispatcher::OnRealTime(const Packet& p) {
   }
 }
 
-void CPacketDispatcher::OnStockMaster(const Packet& p) {
-  const std::u16string lines = decoder_.Decode(p.ViewValue(tag::DATA));
+// A master packet's lines made into entries, in arrival order, and the
+// order by name in which the new ones are to be filed.
+struct CPacketDispatcher::PreparedMaster final : IPreparedPacket {
+  struct Line {
+    std::unique_ptr<Packet> entry;
+    std::u16string code;
+    std::u16string name;  // HNAME when the line was read: the entry is filed under it
+  };
+  std::vector<Line> lines;
+  std::vector<std::uint32_t> byName;  // indexes into lines; equal names in arrival order
+};
+
+bool CPacketDispatcher::Prepares(const Packet& packet) const {
+  return packet.GetIntValue(tag::GBN, 0) == gbn::kStockMaster;
+}
+
+std::unique_ptr<IPreparedPacket> CPacketDispatcher::Prepare(const Packet& packet) {
+  if (packet.GetIntValue(tag::GBN, 0) != gbn::kStockMaster) return nullptr;
+  return PrepareMaster(packet);
+}
+
+void CPacketDispatcher::Dispatch(Packet& packet, std::unique_ptr<IPreparedPacket> prepared) {
+  if (auto* master = dynamic_cast<PreparedMaster*>(prepared.get())) {
+    FileMaster(*master);
+    return;
+  }
+  Dispatch(packet);
+}
+
+std::unique_ptr<CPacketDispatcher::PreparedMaster> CPacketDispatcher::PrepareMaster(const Packet& p) const {
+  auto prepared = std::make_unique<PreparedMaster>();
+  const std::optional<std::u16string> lines = decoder_.DecodeWithin(p.ViewValue(tag::DATA), bounds::kMaxMasterChars);
+  if (!lines) {
+    bounds::NoteBeyond(bounds::Kind::kMaster);  // refused whole: the master stays as it was
+  } else {
+    // Each line is read into one reused packet; only a line that names a
+    // stock becomes an entry (one that names none has no place in the master).
+    Packet line(gbn::kStockMaster);
+    std::size_t at = 0;
+    while (at < lines->size()) {
+      std::size_t end = lines->find(u'\n', at);
+      if (end == std::u16string::npos) end = lines->size();
+      const std::u16string_view text(lines->data() + at, end - at);
+      at = end + 1;
+      if (text.empty()) continue;
+      line.SetText(text);
+      if (line.ViewValue(tag::SHCODE).empty()) continue;
+      if (prepared->lines.size() == bounds::kMaxMasterEntries) {
+        // No master holds more: what follows could only be cut again.
+        bounds::NoteBeyond(bounds::Kind::kMaster);
+        break;
+      }
+      auto entry = std::make_unique<Packet>(std::move(line));
+      line = Packet(gbn::kStockMaster);
+      std::u16string code = entry->GetValue(tag::SHCODE);
+      std::u16string name = entry->GetValue(tag::HNAME);
+      prepared->lines.push_back({std::move(entry), std::move(code), std::move(name)});
+    }
+    auto& order = prepared->byName;
+    order.resize(prepared->lines.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return CompareStockNames(prepared->lines[a].name, prepared->lines[b].name) < 0;
+    });
+  }
+  if (masterBuilt_) masterBuilt_();
+  return prepared;
+}
+
+void CPacketDispatcher::FileMaster(PreparedMaster& prepared) {
   auto& master = dm_.StockMasterLocked();
-  for (auto line : SplitLines(lines)) {
-    auto entry = std::make_unique<Packet>(line);
-    std::u16string code = entry->GetValue(tag::SHCODE);
-    if (code.empty()) continue;  // a line that names no stock has no place in the master
-    auto it = master.find(code);
+  std::vector<char> isNew(prepared.lines.size(), 0);
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
+    PreparedMaster::Line& line = prepared.lines[i];
+    auto it = master.find(line.code);
     if (it != master.end()) {
       // The stored object stays, so windows that hold it see the new text.
-      dm_.ReplaceMasterText(*it->second, line);
+      dm_.ReplaceMasterText(*it->second, line.entry->GetText());
       continue;
     }
-    Packet& stored = *entry;
-    master.emplace(std::move(code), std::move(entry));
-    dm_.InsertStockSorted(stored);
+    if (master.size() >= bounds::kMaxMasterEntries) {
+      ++cut;
+      continue;
+    }
+    isNew[i] = 1;
+    master.emplace(line.code, std::move(line.entry));
   }
+  if (cut > 0) bounds::NoteBeyond(bounds::Kind::kMaster, cut);
+  std::vector<CDataManager::NamedStock> arrival;
+  std::vector<CDataManager::NamedStock> byName;
+  for (std::size_t i = 0; i < prepared.lines.size(); ++i) {
+    if (isNew[i]) arrival.push_back({master.find(prepared.lines[i].code)->second.get(), prepared.lines[i].name});
+  }
+  byName.reserve(arrival.size());
+  for (std::uint32_t i : prepared.byName) {
+    if (isNew[i]) byName.push_back({master.find(prepared.lines[i].code)->second.get(), prepared.lines[i].name});
+  }
+  dm_.InsertStocksSorted(arrival, byName);
+}
+
+void CPacketDispatcher::OnStockMaster(const Packet& p) {
+  std::unique_ptr<PreparedMaster> prepared = PrepareMaster(p);
+  FileMaster(*prepared);
 }
 
 void CPacketDispatcher::OnScanResult(std::int32_t code, const Packet& p) {
@@ -244,18 +338,23 @@ void CPacketDispatcher::OnScanResult(std::int32_t code, const Packet& p) {
       const RecordContext ctx{&master, dm_.GetBusinessDate(), dm_.GetServerTime()};
       auto& results = dm_.ScanResultsLocked();
       auto it = results.find(stock);
-      CKJData* record;
+      CKJData* record = nullptr;
       if (it != results.end()) {
         record = it->second.get();
         record->Update(p, ctx);
+      } else if (results.size() >= bounds::kMaxScanRecords) {
+        // More stocks than a whole market: the rest of the scan is cut.
+        bounds::NoteBeyond(bounds::Kind::kScanRecords);
       } else {
         auto made = std::make_shared<CKJData>(p, ctx);
         record = made.get();
         results.emplace(std::u16string(stock), std::move(made));
       }
-      auto& memos = dm_.MemosLocked();
-      auto memo = memos.find(stock);
-      record->memo = memo != memos.end() ? memo->second : std::u16string();
+      if (record != nullptr) {
+        auto& memos = dm_.MemosLocked();
+        auto memo = memos.find(stock);
+        record->memo = memo != memos.end() ? memo->second : std::u16string();
+      }
     }
   }
 

@@ -21,6 +21,9 @@
 // the next SetSearchKind and may only be compared, or read under the dispatch
 // mutex after checking it is still in the scan results.
 
+#include <functional>
+#include <memory>
+
 #include "platform/core/window_message.h"
 #include "session/packet.h"
 #include "session/packet_dispatcher_interface.h"
@@ -43,8 +46,18 @@ class CPacketDispatcher final : public IPacketDispatcher {
 
   // Called by the worker with the dispatch mutex held.
   void Dispatch(Packet& packet) override;
+  // A stock master (3002) is decoded, read into entries and sorted by name
+  // without the mutex; under it the entries are only filed in.
+  bool Prepares(const Packet& packet) const override;
+  std::unique_ptr<IPreparedPacket> Prepare(const Packet& packet) override;
+  void Dispatch(Packet& packet, std::unique_ptr<IPreparedPacket> prepared) override;
+  // Tests: runs at the end of a master's preparation, on its thread.
+  void SetMasterBuiltHook(std::function<void()> hook) { masterBuilt_ = std::move(hook); }
 
  private:
+  struct PreparedMaster;
+  std::unique_ptr<PreparedMaster> PrepareMaster(const Packet& p) const;
+  void FileMaster(PreparedMaster& prepared);
   void OnLogin(const Packet& p);
   void OnServerEvent(const Packet& p);
   void OnRealTime(const Packet& p);
@@ -58,6 +71,7 @@ class CPacketDispatcher final : public IPacketDispatcher {
 
   CDataManager& dm_;
   const IPayloadDecoder& decoder_;
+  std::function<void()> masterBuilt_;
 };
 
 }  // namespace yul

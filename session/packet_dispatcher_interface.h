@@ -15,15 +15,35 @@
 //   worker parks it on the done queue afterwards, where it is freed later.
 // The dispatcher must not wait for the UI thread (no sent messages, no
 // blocking on a window) while it runs, since it holds the dispatch mutex.
+//
+// Work whose cost grows with a packet and that needs none of the session
+// data (decoding and sorting a stock master) is done first, by Prepare,
+// without the mutex; Dispatch then only files the result in, so readers of
+// the session data wait for that and not for the whole work.
+
+#include <memory>
 
 #include "session/packet.h"
 
 namespace yul {
 
+// What Prepare made of a packet, for its Dispatch.
+class IPreparedPacket {
+ public:
+  virtual ~IPreparedPacket() = default;
+};
+
 class IPacketDispatcher {
  public:
   virtual ~IPacketDispatcher() = default;
   virtual void Dispatch(Packet& packet) = 0;
+  // Mutex held, cheap: whether Prepare has work for the packet.
+  virtual bool Prepares(const Packet&) const { return false; }
+  // Worker thread, mutex NOT held: the packet's costly part. The packet is
+  // the worker's for the call.
+  virtual std::unique_ptr<IPreparedPacket> Prepare(const Packet&) { return nullptr; }
+  // Mutex held, as Dispatch: the packet with what Prepare made of it.
+  virtual void Dispatch(Packet& packet, std::unique_ptr<IPreparedPacket>) { Dispatch(packet); }
 };
 
 }  // namespace yul

@@ -118,11 +118,20 @@ void CTickSeries::LoadChartData(std::u16string_view text) {
   }
 }
 
-void CTickSeries::LoadDaily(std::u16string_view text) {
+bool CTickSeries::LoadDaily(std::u16string_view text, std::size_t maxCandles) {
   CCritSecLock guard(lock_);
   Clear();
-  for (std::u16string_view line : SplitLines(text)) {
+  bool cut = false;
+  // Line by line (at "\n", empty pieces skipped, as SplitLines cuts), so a
+  // long text costs no list of all its lines.
+  for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+    end = std::min(text.find(u'\n', at), text.size());
+    const std::u16string_view line = text.substr(at, end - at);
     if (line.size() <= 5) continue;
+    if (ticks_.size() >= maxCandles) {
+      cut = true;
+      break;
+    }
     const auto f = SplitFields(line);
     auto t = std::make_unique<TICK>();
     t->date = ToInt32(FieldAt(f, 0));
@@ -141,6 +150,7 @@ void CTickSeries::LoadDaily(std::u16string_view text) {
   windowEnd_ = std::min(Size(), kDailyWindow);
   windowStart_ = 0;
   CalcMA();
+  return cut;
 }
 
 void CTickSeries::CalcMA() {

@@ -10,6 +10,7 @@
 // reader on another thread either takes a Snapshot (one copy made under the
 // lock) or holds Lock() itself across its reads.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,8 +80,9 @@ class CTickSeries {
   // Replaces the candles by the daily lines of a scan result:
   // date|open|high|low|close|volume, newest first; a line is used when longer
   // than 5 characters. Shows the newest min(count, 20) and computes the
-  // moving averages.
-  void LoadDaily(std::u16string_view text);
+  // moving averages. Keeps at most `maxCandles` (the newest); true when
+  // lines past them were left.
+  bool LoadDaily(std::u16string_view text, std::size_t maxCandles = static_cast<std::size_t>(-1));
   // Recomputes every moving average of every candle.
   void CalcMA();
   // Sets the window (end first) and computes the ranges and steps over it.

@@ -1,11 +1,13 @@
 #include "chart/model/chart_pane_model.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "chart/model/chart_request.h"
 #include "market/model/quote_notice.h"
 #include "session/cpkt.h"
+#include "session/input_bounds.h"
 #include "session/kj_socket.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
@@ -73,8 +75,14 @@ void ChartPaneModel::OnNewStock(std::u16string_view code, CKJSocket* socket) {
 bool ChartPaneModel::OnChartReply(const Packet& reply, const IPayloadDecoder& decoder) {
   Slot* s = SlotOf(reply.GetIntValue(tag::CHART_ID));
   if (s == nullptr) return false;
-  const std::u16string data = decoder.Decode(reply.GetValue(tag::DATA));
-  s->chart->SetChartData(data, reply.GetValue(tag::CPKT));
+  // A reply past the bound is not shown: the chart keeps its old picture,
+  // and its wait runs on as for a reply that was lost.
+  const std::optional<std::u16string> data = decoder.DecodeWithin(reply.ViewValue(tag::DATA), bounds::kMaxChartChars);
+  if (!data) {
+    bounds::NoteBeyond(bounds::Kind::kChart);
+    return true;
+  }
+  s->chart->SetChartData(*data, reply.GetValue(tag::CPKT));
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/saturate.h"
 #include "platform/core/text_number.h"
 #include "platform/core/text_slice.h"
+#include "session/input_bounds.h"
 #include "session/kj_socket.h"
 #include "session/locks.h"
 #include "session/protocol.h"
@@ -117,6 +118,13 @@ bool ChartWindowModel::SendRequest(const Packet& request, bool pausing, const Ch
 
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
+  // More candles than any request asks for: refused whole, the old picture
+  // stays (and the work a huge reply would cost is not done); the wait runs
+  // on as for a reply that was lost.
+  if (bounds::HasMoreLinesThan(data, bounds::kMaxChartLines)) {
+    bounds::NoteBeyond(bounds::Kind::kChart);
+    return {};
+  }
   wait_.OnReply();
   // Everything is made again from the new candles; the price last folded
   // belongs to the old ones (the same price must not skip the new range).

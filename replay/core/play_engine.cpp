@@ -95,12 +95,12 @@ CPlayEngine::ChunkAction CPlayEngine::PrepareChunk(int ix, bool downloaded) {
   return ChunkAction::kReplace;
 }
 
-void CPlayEngine::ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible) {
+void CPlayEngine::ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible, bool advanced) {
   CCritSecLock lock(state_.m_cs);
   const std::size_t count = stores_.RecordCount();
   if (count > 0) {
     const std::int64_t last = stores_.RecordTime(count - 1);
-    if (nonEmptyLines > 10 && last < 153000) host_.SetTimer(kFollowUpTimer, 1000);
+    if (advanced && nonEmptyLines > 10 && last < 153000) host_.SetTimer(kFollowUpTimer, 1000);
     if (ix == 0) {
       if (loadWindowVisible) {
         host_.PostOwnSeek(last > 85000 ? 85000 : 81000);

@@ -82,7 +82,10 @@ class CPlayEngine {
   // emptied them. `downloaded` marks the day's downloaded first chunk.
   ChunkAction PrepareChunk(int ix, bool downloaded);
   // After storing it: follow-up timer, start-of-day seek or clock, loaded.
-  void ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible);
+  // `advanced`: false for a follow-up that brought no record newer than the
+  // stores held; the chain ends there (a server answering the same time
+  // again would otherwise be asked once a second for ever).
+  void ChunkStored(int ix, int nonEmptyLines, bool loadWindowVisible, bool advanced = true);
   // UM_PLAY_SEEK; `own` for the player's start-of-day seek, which passes
   // the gate. False when the gate dropped it.
   bool OnSeek(std::int64_t hhmmss, bool own = false);

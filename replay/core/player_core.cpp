@@ -1,5 +1,7 @@
 #include "replay/core/player_core.h"
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "replay/core/replay_chunk.h"
 #include "replay/core/summary_lines.h"
 #include "session/data_manager.h"
+#include "session/input_bounds.h"
 #include "session/kj_socket.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
@@ -244,12 +247,20 @@ void PlayerCore::OnDownloadResult(WindowMessage& message) {
   OnChunkReply(*result->packet, ChunkSource::kDownload);
 }
 
-void PlayerCore::StoreChunk(ReplayChunk&& chunk) {
+bool PlayerCore::StoreChunk(ReplayChunk&& chunk) {
   CCritSecLock lock(m_cs);
+  if (m_records.size() + chunk.records.size() > bounds::kMaxDayRecords ||
+      m_ticks.size() + chunk.ticks.size() > bounds::kMaxDayTicks ||
+      m_storedBytes + chunk.bytes > bounds::kMaxDayBytes) {
+    bounds::NoteBeyond(bounds::Kind::kDay);
+    return false;
+  }
+  m_storedBytes += chunk.bytes;
   m_records.insert(m_records.end(), std::make_move_iterator(chunk.records.begin()),
                    std::make_move_iterator(chunk.records.end()));
   m_ticks.insert(m_ticks.end(), std::make_move_iterator(chunk.ticks.begin()),
                  std::make_move_iterator(chunk.ticks.end()));
+  return true;
 }
 
 void PlayerCore::OnChunkReply(const Packet& reply, ChunkSource source) {
@@ -257,22 +268,49 @@ void PlayerCore::OnChunkReply(const Packet& reply, ChunkSource source) {
   const std::int32_t lines = chunk.lines;
   const std::int32_t ix = chunk.ix;
   CPlayEngine& engine = m_playback.Engine();
+  // Past its bounds a chunk is not stored: the stores stay as they are and
+  // no follow-up is asked for; a refused first chunk ends its load panel as
+  // a failed download does.
+  auto refused = [&] {
+    if (source == ChunkSource::kDownload) {
+      m_surface.ShowLoadPanel(false);
+      m_surface.EnablePlayer(true);
+    }
+  };
+  if (chunk.refused) return refused();
   // A chunk asked for before a stock or day choice, or an IX 1 before a
   // clearing seek's own IX 0, belongs to stores that are gone.
   if (engine.PrepareChunk(ix, source == ChunkSource::kDownload) == CPlayEngine::ChunkAction::kDrop) return;
-  StoreChunk(std::move(chunk));
+  // A follow-up continues the stores: it must bring a record later than
+  // the last one held, or the chain ends with it.
+  bool advanced = true;
+  if (ix != 0) {
+    CCritSecLock lock(m_cs);
+    if (!m_records.empty()) {
+      const std::int32_t last = m_records.back().time;
+      advanced = std::any_of(chunk.records.begin(), chunk.records.end(),
+                             [last](const HOGAPLAY& r) { return r.time > last; });
+    }
+  }
+  if (!StoreChunk(std::move(chunk))) return refused();
   // Follow-up timer, the start-of-day seek or the clock; then playable.
-  engine.ChunkStored(ix, lines, m_surface.IsLoadPanelShown());
+  engine.ChunkStored(ix, lines, m_surface.IsLoadPanelShown(), advanced);
   m_surface.EnablePlayer(true);
   m_surface.ShowLoadPanel(false);
 }
 
 void PlayerCore::OnChartReply(const Packet& reply) {
-  const std::u16string data = m_decoder.Decode(reply.ViewValue(tag::DATA));
+  // A reply for neither chart is only freed: no decode, no pause.
+  const std::int32_t id = reply.GetIntValue(tag::CHART_ID);
+  if (id != kUpperChartId && id != kLowerChartId) return;
+  const std::optional<std::u16string> data = m_decoder.DecodeWithin(reply.ViewValue(tag::DATA), bounds::kMaxChartChars);
+  if (!data) {
+    bounds::NoteBeyond(bounds::Kind::kChart);  // the chart keeps its picture
+    return;
+  }
   const std::u16string_view quoteLine = reply.ViewValue(tag::CPKT);
   std::this_thread::sleep_for(kChartPause);
-  const std::int32_t id = reply.GetIntValue(tag::CHART_ID);
-  if (id == kUpperChartId || id == kLowerChartId) m_surface.SetChartData(id, data, quoteLine);
+  m_surface.SetChartData(id, *data, quoteLine);
 }
 
 void PlayerCore::OnMasterReply(const Packet& reply) {

@@ -124,8 +124,9 @@ class PlayerCore : public IMessageTarget, public PlayState {
   ReplayDownload& Download() { return m_download; }
   const std::string& WebBase() const { return m_webBase; }
   std::string DataPageUrl() const;
-  // A chunk's records and ticks appended to the stores under m_cs.
-  void StoreChunk(ReplayChunk&& chunk);
+  // A chunk's records and ticks appended to the stores under m_cs; false
+  // (nothing stored) when they would take the day past its bounds.
+  bool StoreChunk(ReplayChunk&& chunk);
 
   // ---- The player's data (names as the player's own) ----
   // From PlayState: m_cs, m_bLoaded, m_bSeekGate, m_nBookIndex,
@@ -136,6 +137,7 @@ class PlayerCore : public IMessageTarget, public PlayState {
   CPKT m_quote;      // the quote header's tick; under m_cs
   std::deque<HOGAPLAY> m_records;  // the loaded span of the day, in arrival order; under m_cs
   std::deque<CPKT> m_ticks;        // under m_cs
+  std::size_t m_storedBytes = 0;   // what m_records and m_ticks take (StoredBytes); under m_cs
   std::deque<YUL> m_summary;       // the day's minutes; changed under m_cs, on the UI thread
   ReplayBook m_book;
 

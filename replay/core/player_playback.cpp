@@ -65,6 +65,7 @@ std::int64_t PlayerPlayback::TickTime(std::size_t index) const { return m_core.m
 void PlayerPlayback::ClearStores() {
   m_core.m_records.clear();
   m_core.m_ticks.clear();
+  m_core.m_storedBytes = 0;
 }
 
 // ---- The book and the quote header ----

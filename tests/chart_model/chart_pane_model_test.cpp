@@ -22,6 +22,7 @@
 #include "market/model/quote_notice.h"
 #include "platform/core/headless_loop.h"
 #include "session/data_manager.h"
+#include "session/input_bounds.h"
 #include "session/kj_socket.h"
 #include "session/payload_codec.h"
 #include "session/protocol.h"
@@ -281,6 +282,33 @@ TEST_F(ChartPane, AReplyThatDoesNotDecodeGivesAnEmptyChart) {
   WindowMessage good = Reply(2, test::EncodePayload(ChartText(MinuteCandles(kToday, 93000, 50))));
   EXPECT_TRUE(model_.OnMessage(good, nullptr, test::LibraryDecoderForTests()));
   EXPECT_EQ(right_.model.Series()->Count(), 50);
+}
+
+// A reply of as many candles as the bound is shown; one past it, or one
+// whose text decodes past its bound (a bomb: a few hundred KB on the wire),
+// is refused whole and the chart keeps its picture, no line of it read.
+TEST_F(ChartPane, RepliesAtTheBoundAreShownAndPastItRefused) {
+  struct Case {
+    const char* name;
+    std::u16string data;
+    std::int32_t shown;  // candles after the reply; 50: the old picture
+  };
+  const std::u16string bomb = test::EncodeRepeated("20240105|0|10000|10020|9980|10010|12345\n", 3'000'000);
+  EXPECT_LT(bomb.size(), 700'000u);
+  const Case cases[] = {
+      {"at the bound", test::EncodePayload(ChartText(DailyCandles(bounds::kMaxChartLines, kToday))),
+       static_cast<std::int32_t>(bounds::kMaxChartLines)},
+      {"one line past", test::EncodePayload(ChartText(DailyCandles(bounds::kMaxChartLines + 1, kToday))), 50},
+      {"decodes past its text bound", bomb, 50},
+  };
+  for (const Case& c : cases) {
+    right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
+    const std::uint64_t before = bounds::BeyondCount(bounds::Kind::kChart);
+    WindowMessage reply = Reply(2, c.data);
+    EXPECT_TRUE(model_.OnMessage(reply, nullptr, test::LibraryDecoderForTests())) << c.name;
+    EXPECT_EQ(right_.model.Series()->Count(), c.shown) << c.name;
+    EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChart), before + (c.shown == 50 ? 1 : 0)) << c.name;
+  }
 }
 
 TEST_F(ChartPane, TwoPushesQueuedBeforeOneTurnAreEachFoldedOnce) {

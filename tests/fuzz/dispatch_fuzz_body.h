@@ -31,7 +31,7 @@ class DiscardingPoster final : public IMessagePoster {
 };
 
 inline void FuzzDispatchOnce(const std::uint8_t* data, std::size_t size) {
-  static const LibraryDecoder decoder(&GB_DEC, &GB_FREE);
+  static const LibraryDecoder decoder(&GB_DEC, &GB_FREE, &GB_DEC_LIMIT);
   static DiscardingPoster poster;
   // A folder under a file: the settings files can be neither read nor
   // written, so no run touches the disk.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -16,6 +19,7 @@
 #include "replay_core/replay_fixture.h"
 #include "session/cpkt_lines.h"
 #include "session/data_manager.h"
+#include "session/input_bounds.h"
 #include "session/kj_socket.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
@@ -527,6 +531,101 @@ TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   WindowMessage bare(UM_PACKET_EVENT, gbn::kReplayData);
   core_->OnMessage(bare);
   EXPECT_EQ(Records(), 5u);
+}
+
+// Nothing reaches the server within `wait` (the loop runs meanwhile).
+bool NothingSent(HeadlessLoop& loop, int fd, std::chrono::milliseconds wait) {
+  loop.RunUntil([] { return false; }, wait);
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
+
+// A follow-up that brings no record later than the stores' last ends the
+// chain (a server answering the same time again is not asked once a second
+// for ever); one that does goes on asking.
+TEST_F(PlayerCoreTest, AFollowUpWithNothingNewerEndsTheChain) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  for (int i = 0; i < 3; ++i) Sent();
+  Download(Chunk(Every(80000, 1081, 5), {}, 0));  // to 09:30:00; the own seek lands inside
+  ASSERT_EQ(Records(), 1081u);
+  loop_.RunUntil([] { return false; }, 1200ms);
+  EXPECT_NE(Sent().find(u"<HTIME>093000</HTIME><TYPE>HOGA</TYPE><IX>1</IX>"), std::u16string::npos);
+  // The same second again, and earlier ones: appended, but asked no more.
+  std::vector<int> stale(20, 93000);
+  stale[0] = 92000;
+  Deliver(gbn::kReplayData, Chunk(stale, {}, 1));
+  EXPECT_EQ(Records(), 1101u);
+  EXPECT_TRUE(NothingSent(loop_, server_, 1300ms));
+  // A later chunk arms it again.
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 20, 5), {}, 1));
+  loop_.RunUntil([] { return false; }, 1200ms);
+  EXPECT_NE(Sent().find(u"<HTIME>093140</HTIME><TYPE>HOGA</TYPE><IX>1</IX>"), std::u16string::npos);
+}
+
+// A chunk past its own bound, or one the day's stores have no room for, is
+// not stored and asks for nothing more; a refused first chunk ends the load
+// panel as a failed download does.
+TEST_F(PlayerCoreTest, ChunksPastTheirBoundsOrTheDaysAreNotStored) {
+  Connect();
+  Select(&master_);
+  Deliver(gbn::kReplayData, SummaryReply());
+  for (int i = 0; i < 3; ++i) Sent();
+  std::uint64_t before = bounds::BeyondCount(bounds::Kind::kChunk);
+  Download(Chunk(Every(80000, static_cast<int>(bounds::kMaxChunkRecords) + 1, 1), {}, 0));
+  EXPECT_EQ(Records(), 0u);
+  EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChunk), before + 1);
+  EXPECT_FALSE(surface_.panelShown);
+  EXPECT_TRUE(surface_.enabled);
+
+  Download(Chunk(Every(80000, 1081, 5), {}, 0));
+  ASSERT_EQ(Records(), 1081u);
+  loop_.RunUntil([] { return false; }, 1200ms);
+  Sent();  // the follow-up
+  {
+    CCritSecLock lock(core_->m_cs);
+    EXPECT_GT(core_->m_storedBytes, 1081 * sizeof(HOGAPLAY));
+    core_->m_storedBytes = bounds::kMaxDayBytes - 100;  // as if the day were all but full
+  }
+  before = bounds::BeyondCount(bounds::Kind::kDay);
+  Deliver(gbn::kReplayData, Chunk(Every(93005, 20, 5), {}, 1));
+  EXPECT_EQ(Records(), 1081u);
+  EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kDay), before + 1);
+  EXPECT_TRUE(NothingSent(loop_, server_, 1300ms));
+}
+
+// The chart reply's id is read first: one for neither chart is neither
+// decoded nor waited for; one whose text decodes past its bound leaves the
+// chart as it was.
+TEST_F(PlayerCoreTest, ChartRepliesAreCheckedBeforeTheyAreDecoded) {
+  struct CountingDecoder final : IPayloadDecoder {
+    std::u16string Decode(std::u16string_view encoded) const override {
+      ++calls;
+      return std::u16string(encoded);
+    }
+    mutable int calls = 0;
+  } decoder;
+  PlayerCore core(loop_, dm_, decoder, http_, "http://127.0.0.1:1/web", surface_);
+  core.Attach();
+  auto chart = [&](int id, std::u16string data) {
+    WindowMessage m = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kChartData))
+                          .With(std::make_unique<Packet>(u"<PKT><GBN>3011</GBN><CHART_ID>" + IntToText(id) +
+                                                         u"</CHART_ID><DATA>" + data + u"</DATA></PKT>"));
+    core.OnMessage(m);
+  };
+  for (int id : {0, 1, 2, 5}) chart(id, u"lines");
+  EXPECT_EQ(decoder.calls, 0);
+  EXPECT_FALSE(surface_.Has("chart 5 lines "));
+  const std::uint64_t before = bounds::BeyondCount(bounds::Kind::kChart);
+  chart(3, std::u16string(bounds::kMaxChartChars + 1, u'1'));
+  EXPECT_EQ(decoder.calls, 1);
+  EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChart), before + 1);
+  chart(4, u"lines");
+  EXPECT_TRUE(surface_.Has("chart 4 lines "));
+  EXPECT_EQ(std::count_if(surface_.log.begin(), surface_.log.end(),
+                          [](const std::string& e) { return e.rfind("chart 3", 0) == 0 || e.rfind("chart 4", 0) == 0; }),
+            1);
 }
 
 TEST_F(PlayerCoreTest, TheHeaderRepaintIsCoalescedAndAnsweredOnTheLoop) {

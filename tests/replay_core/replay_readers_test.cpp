@@ -10,7 +10,9 @@
 #include "replay/core/replay_chunk.h"
 #include "replay/core/summary_lines.h"
 #include "session/cpkt_lines.h"
+#include "session/input_bounds.h"
 #include "session/payload_decoder.h"
+#include "support/identity_decoder.h"
 
 namespace yul {
 namespace {
@@ -162,6 +164,63 @@ TEST(ReplayChunk, DecodedUnlessZipIsNo) {
   // No ZIP at all is not "NO": decoded.
   EXPECT_EQ(ReplayValue(Packet(u"<PKT><DATA>abc</DATA></PKT>"), u"DATA", decoder), u"cba");
   EXPECT_EQ(ReplayValue(Packet(u"<PKT><ZIP>NO</ZIP></PKT>"), u"DATA", decoder), u"");
+}
+
+
+// A chunk of as many lines as its bound is read whole; one past it is
+// refused whole (nothing kept), the reading stopping right past the bound;
+// a value longer than its text bound is not read at all.
+TEST(ReplayChunk, AtItsBoundsReadAndPastThemRefused) {
+  test::QuoteFields q;
+  const std::u16string tick = q.Line(u'^') + u"\r\n";
+  const std::u16string record = u"0^90000^0^c^1^2^3^4^L\r\n";
+  auto repeat = [](const std::u16string& line, std::size_t n) {
+    std::u16string out;
+    out.reserve(line.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += line;
+    return out;
+  };
+  auto chunk = [](const std::u16string& data, const std::u16string& cdata) {
+    return Packet(u"<PKT><GBN>3001</GBN><TYPE>HOGA</TYPE><IX>1</IX><ZIP>NO</ZIP><DATA>" + data + u"</DATA><CDATA>" +
+                  cdata + u"</CDATA></PKT>");
+  };
+  struct Case {
+    const char* name;
+    std::size_t records, ticks;
+    bool refused;
+    std::size_t parsedAtMost;
+  };
+  const Case cases[] = {
+      {"records at the bound", bounds::kMaxChunkRecords, 10, false, bounds::kMaxChunkRecords + 10},
+      {"records one past", bounds::kMaxChunkRecords + 1, 10, true, bounds::kMaxChunkRecords + 1},
+      {"records far past", 5 * bounds::kMaxChunkRecords, 10, true, bounds::kMaxChunkRecords + 1},
+      {"ticks at the bound", 10, bounds::kMaxChunkTicks, false, bounds::kMaxChunkTicks + 10},
+      {"ticks one past", 10, bounds::kMaxChunkTicks + 1, true, bounds::kMaxChunkTicks + 11},
+  };
+  test::IdentityDecoder decoder;
+  for (const Case& c : cases) {
+    const std::uint64_t before = bounds::BeyondCount(bounds::Kind::kChunk);
+    const ReplayChunk got = ReadReplayChunk(chunk(repeat(record, c.records), repeat(tick, c.ticks)), decoder);
+    EXPECT_EQ(got.refused, c.refused) << c.name;
+    EXPECT_LE(got.parsedLines, c.parsedAtMost) << c.name;
+    EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChunk), before + (c.refused ? 1 : 0)) << c.name;
+    if (c.refused) {
+      EXPECT_TRUE(got.records.empty() && got.ticks.empty()) << c.name;
+      EXPECT_EQ(got.lines, 0) << c.name;
+    } else {
+      EXPECT_EQ(got.records.size(), c.records) << c.name;
+      EXPECT_EQ(got.ticks.size(), c.ticks) << c.name;
+      EXPECT_GT(got.bytes, c.records * sizeof(HOGAPLAY)) << c.name;
+    }
+  }
+  // Text past its bound: refused before a line is read.
+  const std::u16string longLine(bounds::kMaxChunkRecordChars + 1, u'9');
+  const ReplayChunk got = ReadReplayChunk(chunk(longLine, u""), decoder);
+  EXPECT_TRUE(got.refused);
+  EXPECT_EQ(got.parsedLines, 0u);
+  // The summary likewise reads as empty past its bound.
+  const std::u16string summary(bounds::kMaxSummaryChars + 1, u'1');
+  EXPECT_EQ(ReplayValue(Packet(u"<PKT><ZIP>NO</ZIP><DATA>" + summary + u"</DATA></PKT>"), u"DATA", decoder), u"");
 }
 
 }  // namespace

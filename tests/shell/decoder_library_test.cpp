@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +72,29 @@ TEST_F(DecoderLibraryTest, MissingLibraryOrExport) {
   Install(fs::path(YUL_BIN_DIR) / "libnot_a_decoder.so");
   EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoExport);
   EXPECT_FALSE(lib.IsBound());
+}
+
+
+// Our library has the bounded entry: a bomb stops at the bound. A library
+// with GB_DEC alone still binds and serves; its results are refused past the
+// bound.
+TEST_F(DecoderLibraryTest, TheBoundedEntryWhenPresentAndGbDecAloneOtherwise) {
+  Install(fs::path(YUL_BIN_DIR) / "KJCommDEC.so");
+  CDecoderLibrary lib;
+  ASSERT_EQ(lib.Bind(folder_), DecoderBinding::kBound);
+  EXPECT_TRUE(lib.HasLimitEntry());
+  EXPECT_EQ(lib.DecodeWithin(test::EncodeRepeated("A", 64u << 20), 1u << 20), std::nullopt);
+  EXPECT_EQ(lib.DecodeWithin(test::EncodePayload(u"가나다"), 3), u"가나다");
+  lib.Release();  // the loader would otherwise hand out the same path's library again
+
+  fs::remove(folder_ / kDecoderFileName);
+  Install(fs::path(YUL_BIN_DIR) / "libplain_decoder.so");
+  CDecoderLibrary plain;
+  ASSERT_EQ(plain.Bind(folder_), DecoderBinding::kBound);
+  EXPECT_FALSE(plain.HasLimitEntry());
+  EXPECT_EQ(plain.Decode(u"abc"), u"abc");
+  EXPECT_EQ(plain.DecodeWithin(u"abc", 3), u"abc");
+  EXPECT_EQ(plain.DecodeWithin(u"abcd", 3), std::nullopt);
 }
 
 }  // namespace
