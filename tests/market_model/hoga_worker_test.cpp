@@ -70,10 +70,15 @@ TEST_F(HogaWorkerTest, EveryPacketIsHandedOnOnceOrSpent) {
   EXPECT_EQ(recorder.got[0].packet->GetText(), packets[0].GetText());
   EXPECT_EQ(recorder.got[1].packet->GetText(), packets[1].GetText());
   EXPECT_EQ(recorder.got[2].packet->GetText(), packets[2].GetText());
-  // The other four go back to the recycler; nothing stays charged.
+  // The other four go back to the recycler. The three handed on stay
+  // charged until their windows are done with them, then nothing is.
   worker->Stop();
   worker->Drain();
   EXPECT_EQ(dm->Recycler().Kept(), 4u);
+  std::size_t held = 0;
+  for (const auto& g : recorder.got) held += ReceiveBudget::kMessageBytes + ReceiveBudget::BytesOf(*g.packet);
+  EXPECT_EQ(dm->Budget().Bytes(), held);
+  recorder.Clear();
   EXPECT_EQ(dm->Budget().Bytes(), 0u);
 }
 
