@@ -33,10 +33,10 @@ struct Pending {
 // at once (lower runs first): input events and timers (0), GTK's layout (110)
 // and painting (120), then the posted messages, then wx's idle work (300:
 // its pending events and idle events), and only then the sockets. A socket
-// is read again only once the messages that its last read caused have been
-// handled and the windows repainted, so a peer that keeps it readable cannot
-// grow the post queue or starve the painting; the receive budget then stops
-// the reading altogether while the windows fall behind.
+// is read only while no posted message waits and nothing waits to be
+// painted, so a peer that keeps it readable cannot grow the post queue or
+// starve the painting; the receive budget then stops the reading altogether
+// while the windows fall behind.
 constexpr int kPostPriority = G_PRIORITY_DEFAULT_IDLE;
 constexpr int kFdPriority = G_PRIORITY_LOW + 10;
 
