@@ -7,13 +7,14 @@
 #include <wx/window.h>
 
 #include "controls/list_ctrl_ex.h"
+#include "market/model/hoga_window_work.h"
 #include "session/cpkt.h"
 
 namespace yul {
 
 class CHogaChe : public CListCtrlEx {
  public:
-  static constexpr int kMaxTicks = 50;
+  static constexpr int kMaxTicks = hoga_work::kMaxTickRows;
 
   // A list without a column header at `rect` of the parent.
   bool CreateList(wxWindow* parent, int id, const wxRect& rect);

@@ -229,6 +229,9 @@ void CDataManager::ClearRecvQueue() {
 bool CDataManager::Post(WindowHandle target, WindowMessage message) const {
   IMessagePoster* poster = poster_.load();
   if (poster == nullptr || target == kNoWindow) return false;
+  // What the dispatcher tells the windows counts until they have handled it.
+  const Packet* packet = message.Peek<Packet>();
+  budget_.ChargeMessage(message, packet != nullptr ? ReceiveBudget::BytesOf(*packet) : 0);
   return poster->Post(target, std::move(message));
 }
 

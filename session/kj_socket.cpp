@@ -127,9 +127,12 @@ void CKJSocket::Route(std::unique_ptr<Packet> packet) {
     case gbn::kReplayMaster: {
       const WindowHandle replay = hogaView_ != nullptr ? hogaView_->GetReplayWindow() : kNoWindow;
       // A window that is gone refuses the post, and the packet is freed with
-      // the message.
+      // the message. The packet stays charged until the window has handled it.
       if (replay != kNoWindow) {
-        loop_.Post(replay, WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code), 0).With(std::move(packet)));
+        const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
+        WindowMessage message = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code), 0).With(std::move(packet));
+        manager_.Budget().ChargeMessage(message, bytes);
+        loop_.Post(replay, std::move(message));
       }
       return;
     }

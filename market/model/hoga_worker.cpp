@@ -93,8 +93,11 @@ void CHogaWorker::Run(std::stop_token stop) {
     }
     std::unique_ptr<Packet> packet = std::move(m_batch.front());
     m_batch.pop_front();
-    Unqueued(*packet);
+    // Released only once the packet's messages carry charges of their own,
+    // so its bytes stay counted all the way to the windows.
+    const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
     ProcessPacket(std::move(packet));
+    m_dm.Budget().Release(bytes);
     m_processed.fetch_add(1, std::memory_order_release);
   }
 }
@@ -150,7 +153,8 @@ void CHogaWorker::OnSnapshot(const Packet& snapshot) {
     }
     Queue(m_targets.m_pChartView.load(),
           WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kStockSnapshot), static_cast<std::intptr_t>(m_view))
-              .With(std::make_unique<std::u16string>(code)));
+              .With(std::make_unique<std::u16string>(code)),
+          hoga_work::TextBytes(code));
     m_today = DecimalText(businessDate);
     // A code the master lacks keeps the previous master and base price.
     const bool found = master.has_value();
@@ -166,17 +170,26 @@ void CHogaWorker::OnSnapshot(const Packet& snapshot) {
     m_book.SetMaster(KeptMaster());
     m_book.ApplySnapshot(snapshot, m_quote);
 
-    // The recent trades below the current quote.
+    // The recent trades below the current quote: only the lines the list
+    // keeps (with the quote on top, the first kMaxTickRows - 1), however
+    // many the snapshot brings.
     auto ticks = std::make_unique<hoga_work::HogaTickRows>();
     ticks->clearFirst = true;
+    const std::u16string_view trades = snapshot.ViewValue(tag::CMAP);
     int row = 0;
-    for (std::u16string_view line : SplitLines(snapshot.ViewValue(tag::CMAP))) {
-      CPKT trade;
-      trade.ParseLine(line, u'|', nullptr);
-      ticks->rows.emplace_back(row++, std::move(trade));
+    for (std::size_t pos = 0; pos < trades.size() && row < hoga_work::kMaxTickRows - 1;) {
+      std::size_t end = trades.find(u'\n', pos);
+      if (end == std::u16string_view::npos) end = trades.size();
+      if (end > pos) {
+        CPKT trade;
+        trade.ParseLine(trades.substr(pos, end - pos), u'|', nullptr);
+        ticks->rows.emplace_back(row++, std::move(trade));
+      }
+      pos = end + 1;
     }
     ticks->rows.emplace_back(0, m_quote);
-    Queue(m_view, WindowMessage(hoga_work::kTickRows).With(std::move(ticks)));
+    const std::size_t tickBytes = hoga_work::RowsBytes(*ticks);
+    Queue(m_view, WindowMessage(hoga_work::kTickRows).With(std::move(ticks)), tickBytes);
 
     if (!m_pRecord) {
       m_pRecord = std::make_unique<CKJData>(snapshot, context);
@@ -212,8 +225,10 @@ void CHogaWorker::OnBookPush(const Packet& push) {
     m_changes |= m_book.ApplyPush(push, m_quote);
   }
   RequestRepaint();
+  // The pane reads the view's book time and totals when it handles the
+  // notice: one that still waits tells as much as every later one.
   const WindowHandle ratio = m_targets.m_pRatioView.load();
-  if (ratio != kNoWindow) m_poster.Post(ratio, WindowMessage(UM_QUOTE_CHANGED, m_view, 0));
+  if (ratio != kNoWindow) m_poster.Post(ratio, WindowMessage(UM_QUOTE_CHANGED, m_view, 0).Coalesced());
 }
 
 void CHogaWorker::OnPricePush(const Packet& push) {
@@ -232,11 +247,15 @@ void CHogaWorker::OnPricePush(const Packet& push) {
 
     auto tick = std::make_unique<hoga_work::HogaTickRows>();
     tick->rows.emplace_back(0, m_quote);
-    Queue(m_view, WindowMessage(hoga_work::kTickRows).With(std::move(tick)));
+    const std::size_t tickBytes = hoga_work::RowsBytes(*tick);
+    Queue(m_view, WindowMessage(hoga_work::kTickRows).With(std::move(tick)), tickBytes);
+    // Every push's own quote, never merged: the charts count each one.
     auto notice = std::make_unique<QuoteNotice>();
     notice->quote = m_quote;
     notice->lineRead = lineRead;
-    Queue(m_targets.m_pChartView.load(), WindowMessage(UM_QUOTE_CHANGED, m_view, 0).With(std::move(notice)));
+    const std::size_t noticeBytes = hoga_work::QuoteBytes(notice->quote) + sizeof(QuoteNotice) - sizeof(CPKT);
+    Queue(m_targets.m_pChartView.load(), WindowMessage(UM_QUOTE_CHANGED, m_view, 0).With(std::move(notice)),
+          noticeBytes);
     Queue(m_targets.m_pTopBar.load(), WindowMessage(UM_QUOTE_CHANGED, m_view, 0));
     // Before the first snapshot there is no record to update.
     if (m_pRecord) {
@@ -251,7 +270,9 @@ void CHogaWorker::OnPricePush(const Packet& push) {
 
 void CHogaWorker::OnMemo(const Packet& memo) {
   if (!EqualsIgnoringAsciiCase(memo.ViewValue(tag::SHCODE), m_code)) return;
-  m_poster.Post(m_view, WindowMessage(hoga_work::kMemoText).With(std::make_unique<std::u16string>(memo.GetValue(tag::DATA))));
+  auto text = std::make_unique<std::u16string>(memo.GetValue(tag::DATA));
+  const std::size_t bytes = hoga_work::TextBytes(*text);
+  PostCharged(m_view, WindowMessage(hoga_work::kMemoText).With(std::move(text)), bytes);
 }
 
 void CHogaWorker::HandOn(WindowHandle target, std::int32_t code, std::unique_ptr<Packet> packet) {
@@ -261,13 +282,20 @@ void CHogaWorker::HandOn(WindowHandle target, std::int32_t code, std::unique_ptr
   }
   // A target that is gone refuses the post, and the packet goes with the
   // message.
-  m_poster.Post(target, WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code), 0).With(std::move(packet)));
+  const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
+  PostCharged(target, WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code), 0).With(std::move(packet)), bytes);
+}
+
+void CHogaWorker::PostCharged(WindowHandle target, WindowMessage message, std::size_t payloadBytes) {
+  m_dm.Budget().ChargeMessage(message, payloadBytes);
+  m_poster.Post(target, std::move(message));
 }
 
 void CHogaWorker::Spend(std::unique_ptr<Packet> packet) { m_returner.Return(std::move(packet)); }
 
-void CHogaWorker::Queue(WindowHandle target, WindowMessage message) {
+void CHogaWorker::Queue(WindowHandle target, WindowMessage message, std::size_t payloadBytes) {
   if (target == kNoWindow) return;
+  m_dm.Budget().ChargeMessage(message, payloadBytes);
   m_outbox.emplace_back(target, std::move(message));
 }
 

@@ -15,7 +15,9 @@
 //   copied before m_lock is taken, and nothing is copied under it.
 // - Routing never waits for a packet: GetCurrentCode reads a copy under a
 //   small mutex of its own, GetReplayWindow an atomic.
-// - The worker never waits for the UI thread; it only posts.
+// - The worker never waits for the UI thread; it only posts. What it posts
+//   stays charged to the receive budget until the window has handled it, so
+//   the socket stops reading while the windows fall behind.
 
 #include <atomic>
 #include <cstdint>
@@ -124,8 +126,14 @@ class CHogaWorker final : public IRecordReader {
   void HandOn(WindowHandle target, std::int32_t code, std::unique_ptr<Packet> packet);
   void Spend(std::unique_ptr<Packet> packet);
   void Unqueued(const Packet& packet);
-  // Messages gathered under m_lock go out after it is released, in order.
-  void Queue(WindowHandle target, WindowMessage message);
+  // Every message that carries something of a packet to a window is charged
+  // to the receive budget (kMessageBytes plus `payloadBytes`) until the
+  // window has handled it; the coalesced notices and the repaint request
+  // are not, as at most one of each waits.
+  void PostCharged(WindowHandle target, WindowMessage message, std::size_t payloadBytes);
+  // Messages gathered under m_lock go out after it is released, in order;
+  // charged as they are queued.
+  void Queue(WindowHandle target, WindowMessage message, std::size_t payloadBytes = 0);
   void PostQueued();
   void RequestRepaint();
   // The kept master entry, or null before any master was found.

@@ -9,7 +9,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,6 +26,10 @@ struct Pending {
   WindowMessage message;
   std::function<void()> task;  // set: a task instead of a message
 };
+
+// What makes two coalesced notices the same.
+using NoticeKey = std::tuple<WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t>;
+NoticeKey KeyOf(WindowHandle target, const WindowMessage& m) { return {target, m.code, m.wParam, m.lParam}; }
 
 struct Timer {
   Clock::time_point due;
@@ -53,7 +59,16 @@ class HeadlessLoop::Impl {
     if (wakeFd_ < 0) throw std::runtime_error("eventfd failed");
   }
   ~Impl() {
-    // Payloads of undelivered messages are freed with the queue.
+    // Undelivered messages go first, while everything a hold may reach (a
+    // post from a payload's destructor finds no target) still stands.
+    std::deque<Pending> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      targets_.clear();
+      notices_.clear();
+      dropped.swap(pending_);
+    }
+    dropped.clear();
     ::close(wakeFd_);
   }
 
@@ -82,6 +97,8 @@ class HeadlessLoop::Impl {
     {
       std::lock_guard<std::mutex> lock(mu_);
       if (targets_.find(target) == targets_.end()) return false;  // message freed on return
+      // One waiting notice says all that a second one would.
+      if (message.IsCoalesced() && !notices_.insert(KeyOf(target, message)).second) return true;
       wake = pending_.empty();
       pending_.push_back(Pending{target, std::move(message), {}});
     }
@@ -120,6 +137,9 @@ class HeadlessLoop::Impl {
         }
       }
       pending_.swap(kept);
+      for (auto it = notices_.begin(); it != notices_.end();) {
+        it = std::get<0>(*it) == handle ? notices_.erase(it) : std::next(it);
+      }
     }
     for (auto it = timers_.begin(); it != timers_.end();) {
       it = it->first.first == handle ? timers_.erase(it) : std::next(it);
@@ -168,13 +188,19 @@ class HeadlessLoop::Impl {
   bool QuitRequested() const { return quit_.load(); }
 
   // One turn: wait for readiness, a message or the next timer (at most
-  // `limit`, negative = no limit), then handle what is ready.
+  // `limit`, negative = no limit), then handle what is ready. While posted
+  // messages wait, the sockets are not looked at: the messages are served
+  // first, so a socket that stays readable cannot grow the queue of what the
+  // windows have yet to handle (the program's UI loop does the same by
+  // priority).
   void Turn(std::chrono::milliseconds limit) {
     int timeout = limit.count() < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(limit.count(), 1 << 30));
+    bool postsWaiting = false;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      if (!pending_.empty()) timeout = 0;
+      postsWaiting = !pending_.empty();
     }
+    if (postsWaiting) timeout = 0;
     if (timeout != 0 && !timers_.empty()) {
       Clock::time_point next = Clock::time_point::max();
       for (const auto& [key, t] : timers_) next = std::min(next, t.due);
@@ -192,6 +218,7 @@ class HeadlessLoop::Impl {
     ids_.clear();
     fds_.push_back(pollfd{wakeFd_, POLLIN, 0});
     for (const auto& [id, w] : watches_) {
+      if (postsWaiting) break;
       const short mask = PollMask(w.events);
       if (mask == 0) continue;
       fds_.push_back(pollfd{w.fd, mask, 0});
@@ -231,6 +258,12 @@ class HeadlessLoop::Impl {
         p.task();
         continue;
       }
+      if (p.message.IsCoalesced()) {
+        // From here on a new notice is needed: this one may already have
+        // been read.
+        std::lock_guard<std::mutex> lock(mu_);
+        notices_.erase(KeyOf(p.target, p.message));
+      }
       // Looked up at delivery: a handler earlier in the batch may have
       // unregistered the target, and its messages are then dropped.
       if (IMessageTarget* target = Target(p.target)) target->OnMessage(p.message);
@@ -254,8 +287,9 @@ class HeadlessLoop::Impl {
     }
   }
 
-  mutable std::mutex mu_;  // pending_, targets_, nextHandle_
+  mutable std::mutex mu_;  // pending_, notices_, targets_, nextHandle_
   std::deque<Pending> pending_;
+  std::set<NoticeKey> notices_;  // coalesced notices in pending_
   std::unordered_map<WindowHandle, IMessageTarget*> targets_;
   WindowHandle nextHandle_ = 1;
 

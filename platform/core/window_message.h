@@ -4,6 +4,12 @@
 // across threads. A payload that passes ownership travels inside the message;
 // when the target is gone the post fails and the payload is freed with the
 // message, so nothing leaks and nothing is freed twice.
+//
+// A message may also carry a hold: something kept until the message is
+// destroyed, that is after its handler has run, or with the message when the
+// post is refused, its target unregisters or the loop goes. The receive
+// budget's charge travels this way (session/receive_budget.h), so a slow UI
+// thread keeps the socket's bytes counted until it is done with them.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +20,12 @@ namespace yul {
 
 using WindowHandle = std::uint32_t;
 inline constexpr WindowHandle kNoWindow = 0;
+
+// What a message keeps until it is destroyed (see above).
+class MessageHold {
+ public:
+  virtual ~MessageHold() = default;
+};
 
 class WindowMessage {
  public:
@@ -44,6 +56,21 @@ class WindowMessage {
   }
   bool HasPayload() const { return payload_ != nullptr; }
 
+  // Kept until the message is destroyed, after its payload.
+  void Hold(std::unique_ptr<MessageHold> hold) { hold_ = std::move(hold); }
+  bool IsHeld() const { return hold_ != nullptr; }
+
+  // A notice that only says "look again": while one with the same target,
+  // code, wParam and lParam waits in the loop, posting another adds nothing
+  // (the post still succeeds). The receiver reads the state when it handles
+  // it, so one waiting notice tells as much as many. Not for messages with a
+  // payload.
+  WindowMessage&& Coalesced() && {
+    coalesced_ = true;
+    return std::move(*this);
+  }
+  bool IsCoalesced() const { return coalesced_ && !payload_; }
+
   std::uint32_t code = 0;
   std::uintptr_t wParam = 0;
   std::intptr_t lParam = 0;
@@ -59,6 +86,8 @@ class WindowMessage {
     const std::type_info& type() const override { return typeid(T); }
     std::unique_ptr<T> value;
   };
+  bool coalesced_ = false;
+  std::unique_ptr<MessageHold> hold_;     // declared first: released last
   std::unique_ptr<HolderBase> payload_;
 };
 

@@ -8,6 +8,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +29,20 @@ struct Pending {
   std::function<void()> task;  // set for RunOnLoop
 };
 
+// The order in which GLib serves the UI thread when several things are ready
+// at once (lower runs first): input events and timers (0), GTK's layout (110)
+// and painting (120), then the posted messages, then wx's idle work (300:
+// its pending events and idle events), and only then the sockets. A socket
+// is read only while no posted message waits and nothing waits to be
+// painted, so a peer that keeps it readable cannot grow the post queue or
+// starve the painting; the receive budget then stops the reading altogether
+// while the windows fall behind.
+constexpr int kPostPriority = G_PRIORITY_DEFAULT_IDLE;
+constexpr int kFdPriority = G_PRIORITY_LOW + 10;
+
+using NoticeKey = std::tuple<WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t>;
+NoticeKey KeyOf(WindowHandle target, const WindowMessage& m) { return {target, m.code, m.wParam, m.lParam}; }
+
 GIOCondition ConditionFor(FdEvents events) {
   int c = G_IO_ERR | G_IO_HUP | G_IO_NVAL;
   if ((static_cast<int>(events) & static_cast<int>(FdEvents::kRead)) != 0) c |= G_IO_IN | G_IO_PRI;
@@ -44,6 +60,8 @@ class WxEventLoop::Impl {
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
+      if (drainSource_ != 0) g_source_remove(drainSource_);
+      drainSource_ = 0;
     }
     for (auto& [id, watch] : watches_) g_source_remove(watch.source);
     watches_.clear();
@@ -54,6 +72,7 @@ class WxEventLoop::Impl {
       std::lock_guard lock(mutex_);
       dropped.swap(queue_);
       targets_.clear();
+      notices_.clear();
     }
     // `dropped` frees the undelivered payloads here, outside the lock.
   }
@@ -64,6 +83,8 @@ class WxEventLoop::Impl {
       lock.unlock();
       return false;  // `message` and its payload die with this call
     }
+    // One waiting notice says all that a second one would.
+    if (message.IsCoalesced() && !notices_.insert(KeyOf(target, message)).second) return true;
     Enqueue(Pending{target, std::move(message), {}});
     return true;
   }
@@ -93,6 +114,9 @@ class WxEventLoop::Impl {
       });
       std::move(keep, queue_.end(), std::back_inserter(dropped));
       queue_.erase(keep, queue_.end());
+      for (auto it = notices_.begin(); it != notices_.end();) {
+        it = std::get<0>(*it) == handle ? notices_.erase(it) : std::next(it);
+      }
     }
     for (auto it = timers_.begin(); it != timers_.end();) {
       if (it->first.first == handle) {
@@ -181,11 +205,17 @@ class WxEventLoop::Impl {
     if (!scheduled_) Wake();
   }
 
-  // Caller holds mutex_ (so the handler cannot be destroyed meanwhile).
+  // Caller holds mutex_ (so the loop cannot be destroyed meanwhile). GLib
+  // sources may be added from any thread.
   void Wake() {
     scheduled_ = true;
     ++wakes_;
-    waker_.CallAfter([this] { Drain(); });
+    drainSource_ = g_idle_add_full(kPostPriority, &Impl::OnDrain, this, nullptr);
+  }
+
+  static gboolean OnDrain(gpointer data) {
+    static_cast<Impl*>(data)->Drain();
+    return G_SOURCE_REMOVE;
   }
 
   // UI thread. Takes the items one by one, so a modal loop started by one
@@ -195,6 +225,7 @@ class WxEventLoop::Impl {
     {
       std::lock_guard lock(mutex_);
       scheduled_ = false;
+      drainSource_ = 0;
       budget = queue_.size();
     }
     while (budget-- > 0) {
@@ -205,6 +236,9 @@ class WxEventLoop::Impl {
         if (queue_.empty()) return;
         item = std::move(queue_.front());
         queue_.pop_front();
+        // From here on a new notice is needed: this one may already have
+        // been read.
+        if (item.message.IsCoalesced()) notices_.erase(KeyOf(item.handle, item.message));
         if (!item.task) {
           auto it = targets_.find(item.handle);
           if (it != targets_.end()) target = it->second;
@@ -243,7 +277,7 @@ class WxEventLoop::Impl {
   }
 
   guint AddSource(int fd, FdEvents events, WatchId id) {
-    return g_unix_fd_add_full(G_PRIORITY_DEFAULT, fd, ConditionFor(events), &Impl::OnFd,
+    return g_unix_fd_add_full(kFdPriority, fd, ConditionFor(events), &Impl::OnFd,
                               new WatchKey{this, id}, [](gpointer p) { delete static_cast<WatchKey*>(p); });
   }
 
@@ -261,10 +295,12 @@ class WxEventLoop::Impl {
 
   mutable std::mutex mutex_;
   std::deque<Pending> queue_;                                 // mutex_
+  std::set<NoticeKey> notices_;  // coalesced notices in queue_; mutex_
   std::unordered_map<WindowHandle, IMessageTarget*> targets_;  // mutex_
   WindowHandle next_ = kNoWindow;                             // mutex_
   bool closed_ = false;                                       // mutex_
   bool scheduled_ = false;  // a Drain is queued; mutex_
+  guint drainSource_ = 0;   // its GLib source while it waits; mutex_
   std::uint64_t wakes_ = 0;                                   // mutex_
 
   // UI thread only.

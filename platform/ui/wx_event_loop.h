@@ -6,6 +6,8 @@
 // Make one on the UI thread once wx has started (in wxApp::OnInit, or after
 // wxEntryStart in tests) and keep it until the last window is gone; it runs
 // inside wx's own loop (and inside modal loops), so there is no Run of its own.
+// Posted messages are served from a GLib source of their own, after input,
+// timers and painting; socket readiness comes last, after wx's idle work.
 // No wx header here: non-window code may include this.
 
 #include <cstdint>

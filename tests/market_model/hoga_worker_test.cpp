@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,15 @@ TEST_F(HogaWorkerTest, EveryPacketIsHandedOnOnceOrSpent) {
   EXPECT_EQ(recorder.got[0].packet->GetText(), packets[0].GetText());
   EXPECT_EQ(recorder.got[1].packet->GetText(), packets[1].GetText());
   EXPECT_EQ(recorder.got[2].packet->GetText(), packets[2].GetText());
-  // The other four go back to the recycler; nothing stays charged.
+  // The other four go back to the recycler. The three handed on stay
+  // charged until their windows are done with them, then nothing is.
   worker->Stop();
   worker->Drain();
   EXPECT_EQ(dm->Recycler().Kept(), 4u);
+  std::size_t held = 0;
+  for (const auto& g : recorder.got) held += ReceiveBudget::kMessageBytes + ReceiveBudget::BytesOf(*g.packet);
+  EXPECT_EQ(dm->Budget().Bytes(), held);
+  recorder.Clear();
   EXPECT_EQ(dm->Budget().Bytes(), 0u);
 }
 
@@ -114,6 +120,41 @@ TEST_F(HogaWorkerTest, ASnapshotTellsThePanesInOrderAndHandsItsWindowWorkToTheVi
   EXPECT_EQ(s.m_basePrice, 10000);
   EXPECT_EQ(Prices(s.bid).front(), 10000);
   EXPECT_EQ(Prices(s.ask).front(), 10050);
+}
+
+// The tick list as CHogaChe::AddTick keeps it: a row goes in at its place
+// (at the end when past it), and past 50 rows the last one goes.
+void AddTickRow(std::vector<std::int32_t>& list, int row, std::int32_t price) {
+  list.insert(list.begin() + std::min<std::size_t>(static_cast<std::size_t>(row), list.size()), price);
+  if (list.size() > static_cast<std::size_t>(hoga_work::kMaxTickRows)) list.pop_back();
+}
+
+// However many trades a snapshot brings, it hands over no more rows than the
+// list keeps, and the list ends as it would with every line added.
+TEST_F(HogaWorkerTest, ASnapshotHandsOverOnlyTheTradesTheTickListKeeps) {
+  AddMaster(u"000100", u"알파");
+  for (const int lines : {0, 1, 48, 49, 50, 51, 5000}) {
+    SCOPED_TRACE(lines);
+    std::u16string cmap;
+    std::vector<std::int32_t> expected;
+    for (int i = 0; i < lines; ++i) {
+      cmap += QuoteLine(u"000100", 20000 + i, 10000, 92959) + (i % 7 == 0 ? u"\n\n" : u"\n");
+      AddTickRow(expected, i, 20000 + i);
+    }
+    AddTickRow(expected, 0, 10000);  // the quote on top
+    recorder.Clear();
+    ASSERT_TRUE(Feed({Snapshot({.code = u"000100", .cmap = cmap})}));
+    const hoga_work::HogaTickRows* ticks = nullptr;
+    for (const auto& g : recorder.got) {
+      if (g.code == hoga_work::kTickRows) ticks = g.Payload<hoga_work::HogaTickRows>();
+    }
+    ASSERT_NE(ticks, nullptr);
+    EXPECT_TRUE(ticks->clearFirst);
+    EXPECT_LE(ticks->rows.size(), static_cast<std::size_t>(hoga_work::kMaxTickRows));
+    std::vector<std::int32_t> list;
+    for (const auto& [row, quote] : ticks->rows) AddTickRow(list, row, quote.price);
+    EXPECT_EQ(list, expected);
+  }
 }
 
 TEST_F(HogaWorkerTest, TheSecondStockReplacesTheFirstAndTheFirstsPushesAreIgnored) {

@@ -179,10 +179,13 @@ TEST_F(HogaWorkerThreadsTest, DestructionWithAThousandPacketsQueuedWaitsAndRetur
     EXPECT_EQ(destroyed.wait_for(100ms), std::future_status::timeout);
   }
   WithWatchdog(30s, [&] { destroyed.get(); });
-  // The snapshot was finished and every packet went back; none is charged.
-  EXPECT_EQ(dm->Budget().Bytes(), 0u);
+  // The snapshot was finished and every packet went back; once the
+  // snapshot's messages are handled, none is charged.
   EXPECT_EQ(dm->Recycler().Kept(), 1001u);
   EXPECT_TRUE(recorder.Has(UM_QUOTE_CHANGED, kView, 0));
+  EXPECT_GT(dm->Budget().Bytes(), 0u);
+  recorder.Clear();
+  EXPECT_EQ(dm->Budget().Bytes(), 0u);
 }
 
 TEST_F(HogaWorkerThreadsTest, AFloodOfOtherStocksBooksIsHeldBackAtTheBudget) {
@@ -210,10 +213,11 @@ TEST_F(HogaWorkerThreadsTest, AFloodOfOtherStocksBooksIsHeldBackAtTheBudget) {
   // Once the worker runs again it drops the other stock's books, returns
   // them, and the budget empties.
   ASSERT_TRUE(WaitFor([&] { return worker->Processed() == pushed + 1; }, 120s));
-  ASSERT_TRUE(WaitFor([&] { return dm->Budget().Bytes() == 0; }));
-  EXPECT_LE(dm->Budget().Peak(), dm->Budget().HighWater() + largest + ReceiveBudget::BytesOf(Snapshot({.code = u"000100"})));
   // No book push of another stock reached anyone.
   EXPECT_EQ(recorder.Count(UM_QUOTE_CHANGED), 1u);  // the snapshot's, to the top bar
+  recorder.Clear();  // the windows are done with the snapshot's messages
+  ASSERT_TRUE(WaitFor([&] { return dm->Budget().Bytes() == 0; }));
+  EXPECT_LE(dm->Budget().Peak(), dm->Budget().HighWater() + largest + ReceiveBudget::BytesOf(Snapshot({.code = u"000100"})));
   worker->Stop();
   worker->Drain();
   EXPECT_EQ(dm->Recycler().Kept(), PacketRecycler::kBound);

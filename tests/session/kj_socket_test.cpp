@@ -137,6 +137,13 @@ TEST_F(KJSocketTest, EveryRouteOfTheTable) {
     ASSERT_NE(replay.got[i].packet, nullptr);
     EXPECT_EQ(replay.got[i].packet->GetText(), toReplay[i]);
   }
+  // The replay window's packets stay charged to the receive budget until it
+  // has handled them.
+  std::size_t held = 0;
+  for (const auto& g : replay.got) held += ReceiveBudget::kMessageBytes + ReceiveBudget::BytesOf(*g.packet);
+  EXPECT_EQ(dm_.Budget().Bytes(), held);
+  replay.Clear();
+  EXPECT_EQ(dm_.Budget().Bytes(), 0u);
 
   // The replay window has closed: a late reply is freed, whether the view
   // still names the old handle or none.
@@ -145,7 +152,8 @@ TEST_F(KJSocketTest, EveryRouteOfTheTable) {
   view_.SetReplay(kNoWindow);
   test::SendAll(fd, test::Wire(toReplay[1]) + test::Wire(u"<PKT><GBN>3014</GBN></PKT>"));
   ASSERT_TRUE(WaitForManager(toManager.size() + 1));
-  EXPECT_EQ(replay.got.size(), 2u);
+  EXPECT_TRUE(replay.got.empty());
+  EXPECT_EQ(dm_.Budget().Bytes(), 0u) << "a refused post keeps no charge";
   ::close(fd);
 }
 

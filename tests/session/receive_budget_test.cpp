@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace yul {
@@ -75,6 +77,38 @@ TEST(ReceiveBudgetThreads, EveryHoldBackEndsOnceWhateverTheRace) {
   worker.join();
   EXPECT_EQ(budget.Bytes(), 0u);
   EXPECT_EQ(listener.calls, holds);
+}
+
+}  // namespace
+}  // namespace yul
+
+namespace yul {
+namespace {
+
+// A posted message's charge goes where the message goes and ends with it,
+// also after the budget itself is gone.
+TEST(ReceiveBudget, AMessagesChargeTravelsWithItAndEndsWithIt) {
+  auto budget = std::make_unique<ReceiveBudget>(1000, 500);
+  CountingListener listener;
+  budget->SetListener(&listener);
+  std::optional<WindowMessage> queued;
+  {
+    WindowMessage m(1);
+    budget->ChargeMessage(m, 900);
+    EXPECT_TRUE(m.IsHeld());
+    EXPECT_EQ(budget->Bytes(), ReceiveBudget::kMessageBytes + 900);
+    queued.emplace(std::move(m));  // into a loop's queue: still one charge
+    EXPECT_FALSE(m.IsHeld());
+  }
+  EXPECT_EQ(budget->Bytes(), ReceiveBudget::kMessageBytes + 900);
+  EXPECT_TRUE(budget->HoldBack());
+  queued.reset();  // handled
+  EXPECT_EQ(budget->Bytes(), 0u);
+  EXPECT_EQ(listener.calls, 1) << "the socket hears that it may read again";
+
+  WindowMessage late(2);
+  budget->ChargeMessage(late, 10);
+  budget.reset();  // the data manager goes first; the message is freed later
 }
 
 }  // namespace

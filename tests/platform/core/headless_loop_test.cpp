@@ -167,6 +167,101 @@ TEST(HeadlessLoop, FdWatchReportsReadinessAndAnUnwatchInsideATurnHolds) {
   for (int fd : {p1[0], p1[1], p2[0], p2[1]}) ::close(fd);
 }
 
+// What a message holds is let go once its handler has run, or with the
+// message when the post is refused or its window goes.
+TEST(HeadlessLoop, AHoldLastsUntilTheHandlerHasRunOrTheMessageIsDropped) {
+  struct CountedHold final : MessageHold {
+    explicit CountedHold(std::atomic<int>* released) : released(released) {}
+    ~CountedHold() override { ++*released; }
+    std::atomic<int>* released;
+  };
+  auto held = [](std::atomic<int>* released) {
+    WindowMessage m(7);
+    m.Hold(std::make_unique<CountedHold>(released));
+    return m;
+  };
+  HeadlessLoop loop;
+  Recorder target;
+  const WindowHandle h = loop.Register(&target);
+  std::atomic<int> released{0};
+  int releasedInHandler = -1;
+  target.onMessage = [&](WindowMessage& m) {
+    EXPECT_TRUE(m.IsHeld());
+    releasedInHandler = released.load();
+  };
+  ASSERT_TRUE(loop.Post(h, held(&released)));
+  EXPECT_EQ(released, 0);
+  loop.RunOnce(0ms);
+  EXPECT_EQ(releasedInHandler, 0) << "released before its handler ran";
+  EXPECT_EQ(released, 1);
+
+  // Refused: the window is not there.
+  EXPECT_FALSE(loop.Post(h + 100, held(&released)));
+  EXPECT_EQ(released, 2);
+  // Queued when the window goes, or when the loop goes.
+  ASSERT_TRUE(loop.Post(h, held(&released)));
+  loop.Unregister(h);
+  EXPECT_EQ(released, 3);
+  {
+    HeadlessLoop other;
+    Recorder t2;
+    ASSERT_TRUE(other.Post(other.Register(&t2), held(&released)));
+  }
+  EXPECT_EQ(released, 4);
+}
+
+// A coalesced notice waits once per window, code and parameters; once it has
+// been taken for its handler, the next one is queued again.
+TEST(HeadlessLoop, ACoalescedNoticeWaitsOnceAndIsPostedAgainOnceTaken) {
+  HeadlessLoop loop;
+  Recorder target, other;
+  const WindowHandle h = loop.Register(&target);
+  const WindowHandle h2 = loop.Register(&other);
+  std::vector<std::uintptr_t> seen;
+  target.onMessage = [&](WindowMessage& m) {
+    seen.push_back(m.wParam);
+    // Posted while its like is being handled: it must come again.
+    if (seen.size() == 1) {
+      EXPECT_TRUE(loop.Post(h, WindowMessage(5, 1).Coalesced()));
+    }
+  };
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_TRUE(loop.Post(h, WindowMessage(5, 1).Coalesced()));
+    EXPECT_TRUE(loop.Post(h, WindowMessage(5, 2).Coalesced()));
+    EXPECT_TRUE(loop.Post(h2, WindowMessage(5, 1).Coalesced()));
+  }
+  ASSERT_TRUE(loop.Post(h, WindowMessage(6, 9)));  // plain posts are never merged
+  ASSERT_TRUE(loop.Post(h, WindowMessage(6, 9)));
+  ASSERT_TRUE(loop.RunUntil([&] { return seen.size() == 5; }, kLimit));
+  loop.RunOnce(0ms);
+  EXPECT_EQ(seen, (std::vector<std::uintptr_t>{1, 2, 9, 9, 1}));
+  EXPECT_EQ(other.codes.size(), 1u);
+}
+
+// A socket that stays readable is not read while posted messages wait: a
+// chain of 200 messages, each posting the next, runs to its end first.
+TEST(HeadlessLoop, PostedMessagesAreServedBeforeAReadableSocket) {
+  HeadlessLoop loop;
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ASSERT_EQ(::write(p[1], "x", 1), 1);  // never read: readable for good
+  int readiness = 0;
+  const auto watch = loop.WatchFd(p[0], FdEvents::kRead, [&](bool readable, bool, bool) { readiness += readable; });
+  Recorder target;
+  const WindowHandle h = loop.Register(&target);
+  int readinessDuringChain = 0;
+  target.onMessage = [&](WindowMessage& m) {
+    readinessDuringChain += readiness;
+    if (m.wParam < 199) loop.Post(h, WindowMessage(1, m.wParam + 1));
+  };
+  ASSERT_TRUE(loop.Post(h, WindowMessage(1, 0)));
+  ASSERT_TRUE(loop.RunUntil([&] { return target.codes.size() == 200 && readiness > 0; }, kLimit));
+  EXPECT_EQ(readinessDuringChain, 0);
+  loop.UnwatchFd(watch);
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
 TEST(HeadlessLoop, QuitFromAnotherThreadEndsRun) {
   HeadlessLoop loop;
   std::thread t([&] {

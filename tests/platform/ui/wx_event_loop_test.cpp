@@ -9,7 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include <glib.h>
+
+#include <wx/dcclient.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/timer.h>
 
 #include "ui_support/pump.h"
@@ -262,6 +266,64 @@ TEST_F(FdWatchTest, ACallbackMayUnwatchItself) {
   ASSERT_TRUE(test::PumpUntil([&] { return calls == 1; }));
   test::PumpFor(20ms);
   EXPECT_EQ(calls, 1);
+}
+
+// A notice that only says "look again" waits once; after it is taken for its
+// handler, the next one is queued again.
+TEST_F(WxEventLoopTest, ACoalescedNoticeWaitsOnceAndIsPostedAgainOnceTaken) {
+  int handled = 0;
+  target.onMessage = [&](WindowMessage&) {
+    if (++handled == 1) {
+      EXPECT_TRUE(loop.Post(handle, WindowMessage(5, 1).Coalesced()));
+    }
+  };
+  std::thread producer([&] {
+    for (int i = 0; i < 500; ++i) EXPECT_TRUE(loop.Post(handle, WindowMessage(5, 1).Coalesced()));
+  });
+  producer.join();
+  ASSERT_TRUE(test::PumpUntil([&] { return handled == 2; }));
+  test::PumpFor(20ms);
+  EXPECT_EQ(handled, 2);
+}
+
+// A peer that keeps the socket readable: the UI thread still handles every
+// posted message before it reads again, and it still paints.
+TEST_F(FdWatchTest, PostedMessagesAndPaintingComeBeforeAReadableSocket) {
+  wxFrame frame(nullptr, wxID_ANY, "paint", wxPoint(40, 40), wxSize(200, 150));
+  int paints = 0;
+  frame.Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+    wxPaintDC dc(&frame);
+    ++paints;
+  });
+  frame.Show();
+  ASSERT_TRUE(test::PumpUntil([&] { return frame.IsShownOnScreen() && paints > 0; }));
+
+  ASSERT_EQ(write(fds[1], "x", 1), 1);  // never read: readable for good
+  int readiness = 0;
+  const auto watch = loop.WatchFd(fds[0], FdEvents::kRead, [&](bool r, bool, bool) { readiness += r; });
+  Recorder chain;
+  const WindowHandle h = loop.Register(&chain);
+  int readinessDuringChain = 0;
+  chain.onMessage = [&](WindowMessage& m) {
+    readinessDuringChain += readiness;
+    if (m.wParam < 199) loop.Post(h, WindowMessage(1, m.wParam + 1));
+  };
+  const int paintsBefore = paints;
+  frame.Refresh();
+  ASSERT_TRUE(loop.Post(h, WindowMessage(1, 0)));
+  // wx's own pump would run for as long as the socket is readable: one
+  // GLib iteration at a time instead.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while ((chain.codes.size() < 200 || paints == paintsBefore || readiness == 0) &&
+         std::chrono::steady_clock::now() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  EXPECT_EQ(chain.codes.size(), 200u);
+  EXPECT_EQ(readinessDuringChain, 0) << "the socket was read while messages waited";
+  EXPECT_GT(paints, paintsBefore) << "the readable socket starved the painting";
+  EXPECT_GT(readiness, 0);
+  loop.UnwatchFd(watch);
+  loop.Unregister(h);
 }
 
 TEST_F(FdWatchTest, AClosedPeerIsReportedAsAnError) {
