@@ -291,6 +291,14 @@ int main(int argc, char** argv) {
         "BM_Scroll300/iterations:1/manual_time", 3.0, false},
        {"3,000 records vs 300: refilled into the grid", "BM_Grid3000/iterations:1/manual_time",
         "BM_Grid300/iterations:1/manual_time", 3.0, false}});
+  // The bound of a whole market's scan, as UI time.
+  if (argc <= 1) {
+    const Turn& show = Turns(3000).at("show");
+    std::printf("3,000 records shown in tile mode: %.1f ms of UI time, longest pass %.1f ms, dispatch mutex "
+                "waited %.2f ms, RSS +%.1f MiB (goal <= 300 ms) %s\n",
+                show.ui * 1e3, show.longest * 1e3, show.mutexWait * 1e3, show.rssMiB,
+                show.ui <= 0.3 ? "met" : "NOT MET");
+  }
   g_paints.reset();
   for (wxWindow* w : wxTopLevelWindows) w->Destroy();
   while (!wxTopLevelWindows.empty()) {
