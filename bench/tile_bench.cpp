@@ -1,5 +1,5 @@
 // The stock tile: what 300 bound tiles cost the UI thread while the pointer
-// is elsewhere (their 100 ms hover ticks) against the same tiles unbound, and
+// is elsewhere (no hover tick runs there) against the same tiles unbound, and
 // one tile's whole paint against blitting a bitmap of its size.
 //
 // The idle figure is the UI thread's CPU time over 2 s with the loop pumped as

@@ -11,12 +11,19 @@
 
 namespace yul {
 
+namespace {
+
+// The reach of the view: one row above and one below it, so the row that
+// scrolls in next has its picture already.
+int ReachMargin(int tileHeight) { return tileHeight + 10; }
+
+}  // namespace
+
 CKJTile::~CKJTile() {
   Detach();
   // The tiles use the board's reader: they go first.
   DestroyChildren();
-  m_shownTiles.clear();
-  m_spareTiles.clear();
+  m_windows.clear();
 }
 
 bool CKJTile::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& loop, CDataManager& dataManager) {
@@ -30,6 +37,8 @@ bool CKJTile::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& l
   m_pDataManager = &dataManager;
   m_reader = std::make_unique<DispatchRecordReader>(dataManager);
   m_scroller = std::make_unique<WxPaneScroller>(*this);
+  // Scrolling binds windows to the tiles that come into reach.
+  m_scroller->SetContentsMover([this] { PlaceInReach(); });
   Bind(wxEVT_SIZE, &CKJTile::OnSize, this);
   Bind(wxEVT_SCROLLWIN_TOP, &CKJTile::OnScroll, this);
   Bind(wxEVT_SCROLLWIN_BOTTOM, &CKJTile::OnScroll, this);
@@ -41,24 +50,19 @@ bool CKJTile::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& l
   Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CKJTile::OnScroll, this);
   Bind(wxEVT_MOUSEWHEEL, &CKJTile::OnMouseWheel, this);
   Bind(wxEVT_LEFT_DOWN, &CKJTile::OnPress, this);
-  for (std::size_t i = 0; i < kInitialTiles; ++i) m_shownTiles.push_back(GetTile());
+  m_records.assign(kInitialTiles, nullptr);
+  m_pool.Reset(m_records.size());
   Layout();
   return true;
 }
 
 void CKJTile::Detach() {
-  for (CSTKItem* t : m_shownTiles) t->Detach();
-  for (CSTKItem* t : m_spareTiles) t->Detach();
+  for (CSTKItem* t : m_windows) t->Detach();
 }
 
-CSTKItem* CKJTile::GetTile() {
-  if (!m_spareTiles.empty()) {
-    CSTKItem* tile = m_spareTiles.front();
-    m_spareTiles.erase(m_spareTiles.begin());
-    tile->Show();
-    return tile;
-  }
+CSTKItem* CKJTile::NewTile() {
   auto* tile = new CSTKItem;
+  tile->Hide();  // made hidden: shown once it is bound and placed
   tile->Create(this, kTileId, wxRect(0, 0, TilePlacement::kTileWidth, TilePlacement::kTileHeight), *m_pLoop,
                *m_pDataManager, *m_reader);
   // A press on a tile gives the board the focus, as one on the board does.
@@ -66,67 +70,112 @@ CSTKItem* CKJTile::GetTile() {
   return tile;
 }
 
+CSTKItem* CKJTile::WindowAt(std::size_t tile) const {
+  const std::size_t w = m_pool.WindowOf(tile);
+  return w == TileWindowPool::kNone ? nullptr : m_windows[w];
+}
+
+std::vector<CSTKItem*> CKJTile::ShownTiles() const {
+  std::vector<CSTKItem*> out;
+  for (std::size_t w : m_pool.BoundWindows()) out.push_back(m_windows[w]);
+  return out;
+}
+
+std::vector<CSTKItem*> CKJTile::SpareTiles() const {
+  std::vector<CSTKItem*> out;
+  for (std::size_t w : m_pool.SpareWindows()) out.push_back(m_windows[w]);
+  return out;
+}
+
 CSTKItem* CKJTile::FindShownTile(WindowHandle handle) const {
   if (handle == kNoWindow) return nullptr;
-  auto it = std::find_if(m_shownTiles.begin(), m_shownTiles.end(),
-                         [handle](const CSTKItem* t) { return t->Handle() == handle; });
-  return it == m_shownTiles.end() ? nullptr : *it;
+  for (std::size_t w = 0; w < m_windows.size(); ++w) {
+    if (m_windows[w]->Handle() == handle) return m_pool.EntryOf(w) == TileWindowPool::kNone ? nullptr : m_windows[w];
+  }
+  return nullptr;
+}
+
+void CKJTile::Apply(const TileWindowPool::Changes& changes) {
+  for (std::size_t w : changes.released) {
+    CSTKItem* tile = m_windows[w];
+    tile->Hide();
+    tile->SetStock(nullptr);
+  }
+  for (std::size_t i = 0; i < changes.created; ++i) m_windows.push_back(NewTile());
+  for (const TileWindowPool::Binding& b : changes.bound) {
+    CSTKItem* tile = m_windows[b.window];
+    tile->SetHeader(m_headers);
+    tile->SetStock(m_records[b.entry]);
+  }
 }
 
 void CKJTile::HideAll() {
-  for (CSTKItem* tile : m_shownTiles) {
-    tile->Hide();
-    tile->SetStock(nullptr);
-    m_spareTiles.push_back(tile);
-  }
-  m_shownTiles.clear();
+  Apply(m_pool.Reset(0));
+  m_records.clear();
 }
 
 void CKJTile::Rebuild() {
   CCritSecLock guard(m_lock);
   HideAll();
   m_scroller->Model().ScrollToOrigin();
-  const bool news = m_pDataManager->GetSearchKind() == gbn::kScanNews;
+  m_headers = m_pDataManager->GetSearchKind() == gbn::kScanNews;
+  std::vector<CKJData*> records;
   {
     CMyLock lock(m_pDataManager->DispatchMutex());
-    for (auto& [code, record] : m_pDataManager->ScanResultsLocked()) {
-      CSTKItem* tile = GetTile();
-      tile->SetHeader(news);
-      tile->SetStock(record.get());
-      m_shownTiles.insert(m_shownTiles.begin(), tile);
-    }
+    const auto& results = m_pDataManager->ScanResultsLocked();
+    records.reserve(results.size());
+    for (const auto& [code, record] : results) records.push_back(record.get());
   }
+  // The tiles hold the records in the reverse of the map's order.
+  std::reverse(records.begin(), records.end());
+  m_records = std::move(records);
+  m_pool.Reset(m_records.size());
   Layout();
 }
 
-bool CKJTile::Layout() {
+int CKJTile::TileHeight() const {
+  return m_pDataManager->GetSearchKind() == gbn::kScanNews ? TilePlacement::kTileHeightWithHeader
+                                                           : TilePlacement::kTileHeight;
+}
+
+TilePlacement CKJTile::PlaceInReach() {
   const wxSize client = GetClientSize();
-  m_layoutWidth = client.x;
+  const int h = TileHeight();
+  const CPaneScroller& scroller = m_scroller->Model();
+  TilePlacement placement = PlaceTiles(0, client.x, m_records.size(), h, scroller.scrollX, scroller.scrollY);
+  const auto [first, last] = TilesInReach(placement, h, client.y, ReachMargin(h));
+  Apply(m_pool.Reach(first, last));
+  for (std::size_t t = first; t < last; ++t) {
+    CSTKItem* tile = m_windows[m_pool.WindowOf(t)];
+    // Scrolled tiles sit at negative positions, -1 among them.
+    PlaceWindow(*tile, placement.positions[t].x, placement.positions[t].y, TilePlacement::kTileWidth, h);
+    if (!tile->IsShown()) tile->Show();
+  }
+  return placement;
+}
+
+bool CKJTile::Layout() {
+  m_layoutWidth = GetClientSize().x;
   const std::int32_t kind = m_pDataManager->GetSearchKind();
   ApplyDefaultTileSort(kind, sortKey, sortAscending);
-  const int h = kind == gbn::kScanNews ? TilePlacement::kTileHeightWithHeader : TilePlacement::kTileHeight;
-  if (sortKey > 0 && m_shownTiles.size() > 1) {
+  if (sortKey > 0 && m_records.size() > 1) {
     // The worker rewrites the records: every key is read once, under its
     // lock, and the sort runs on the copies.
     std::vector<TileSortKey> keys;
-    keys.reserve(m_shownTiles.size());
+    keys.reserve(m_records.size());
     {
       CMyLock lock(m_pDataManager->DispatchMutex());
-      for (const CSTKItem* tile : m_shownTiles) keys.push_back(ReadTileSortKey(tile->GetRecord()));
+      for (const CKJData* record : m_records) keys.push_back(ReadTileSortKey(record));
     }
     const std::vector<std::size_t> order = SelectionSortOrder(keys, sortKey, sortAscending != 0);
-    std::vector<CSTKItem*> sorted;
+    std::vector<CKJData*> sorted;
     sorted.reserve(order.size());
-    for (std::size_t i : order) sorted.push_back(m_shownTiles[i]);
-    m_shownTiles = std::move(sorted);
+    for (std::size_t i : order) sorted.push_back(m_records[i]);
+    m_records = std::move(sorted);
+    m_pool.Permute(order);
   }
+  const TilePlacement placement = PlaceInReach();
   CPaneScroller& scroller = m_scroller->Model();
-  const TilePlacement placement =
-      PlaceTiles(0, client.x, m_shownTiles.size(), h, scroller.scrollX, scroller.scrollY);
-  for (std::size_t i = 0; i < m_shownTiles.size(); ++i) {
-    // Scrolled tiles sit at negative positions, -1 among them.
-    PlaceWindow(*m_shownTiles[i], placement.positions[i].x, placement.positions[i].y, TilePlacement::kTileWidth, h);
-  }
   m_layoutHeight = placement.layoutHeight;
   scroller.contentHeight = placement.contentHeight;
   scroller.contentWidth = placement.contentWidth;

@@ -1,9 +1,11 @@
 #pragma once
 // The tile board of the scan-result view: one stock tile per record of the
 // current scan result, in rows from left to right, optionally sorted by one
-// of five keys, scrolled through the board's own scroll bars. Tile windows
-// are pooled: a new result rebinds hidden tiles and creates windows only when
-// it has more records than the pool. UI thread only.
+// of five keys, scrolled through the board's own scroll bars. Only the tiles
+// in reach of the view (the rows in it and one row above and below) have a
+// window: the windows are pooled and bound to the records of the rows that
+// come into reach as the board scrolls, so a whole market's scan costs the
+// windows of one view. UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,9 @@
 #include <wx/window.h>
 
 #include "market/model/dispatch_record_reader.h"
+#include "market/model/tile_placement.h"
 #include "market/model/tile_sort.h"
+#include "market/model/tile_window_pool.h"
 #include "market/pane_scroller.h"
 #include "platform/core/event_loop.h"
 #include "session/locks.h"
@@ -20,6 +24,7 @@
 namespace yul {
 
 class CDataManager;
+class CKJData;
 class CSTKItem;
 
 class CKJTile : public wxWindow {
@@ -39,22 +44,29 @@ class CKJTile : public wxWindow {
   // the window goes).
   void Detach();
 
-  // The first spare tile, shown; or a new visible tile when none is spare.
-  CSTKItem* GetTile();
-  // Every shown tile becomes spare: hidden, unbound, its hover tick stopped.
+  // Every tile goes: the windows become spare (hidden, unbound, the hover
+  // stopped) and the board is empty.
   void HideAll();
-  // One bound tile per record of the current scan result, back at the top
-  // left; the tiles hold the records in the reverse of the result map's order
-  // before any sort.
+  // One tile per record of the current scan result, back at the top left;
+  // the tiles hold the records in the reverse of the result map's order
+  // before any sort. The dispatch mutex is held only to copy the records'
+  // addresses out of the map.
   void Rebuild();
-  // Sorts the shown tiles by the sort key and places them.
+  // Sorts the tiles by the sort key, places them and binds windows to the
+  // tiles in reach.
   bool Layout() override;
 
-  // The shown tile of a handle (a TileQuoteNotice names one), or null.
+  // The shown window of a handle (a TileQuoteNotice names one), or null.
   CSTKItem* FindShownTile(WindowHandle handle) const;
 
-  const std::vector<CSTKItem*>& ShownTiles() const { return m_shownTiles; }
-  const std::vector<CSTKItem*>& SpareTiles() const { return m_spareTiles; }
+  // The tiles in display order: the record of each (null for the ten
+  // unbound tiles of a new board), and its window while it is in reach.
+  std::size_t TileCount() const { return m_records.size(); }
+  CKJData* RecordAt(std::size_t tile) const { return tile < m_records.size() ? m_records[tile] : nullptr; }
+  CSTKItem* WindowAt(std::size_t tile) const;
+  // The windows that show tiles, in display order; the spare ones.
+  std::vector<CSTKItem*> ShownTiles() const;
+  std::vector<CSTKItem*> SpareTiles() const;
   WxPaneScroller& Scroller() { return *m_scroller; }
   int LayoutWidth() const { return m_layoutWidth; }
   int LayoutHeight() const { return m_layoutHeight; }
@@ -68,14 +80,22 @@ class CKJTile : public wxWindow {
   void OnScroll(wxScrollWinEvent& event);
   void OnMouseWheel(wxMouseEvent& event);
   void OnPress(wxMouseEvent& event);
+  CSTKItem* NewTile();
+  int TileHeight() const;
+  // Places the windows of the tiles in reach at the current scroll
+  // positions, binding windows to the tiles that came into reach.
+  TilePlacement PlaceInReach();
+  void Apply(const TileWindowPool::Changes& changes);
 
   IEventLoop* m_pLoop = nullptr;
   CDataManager* m_pDataManager = nullptr;
   std::unique_ptr<DispatchRecordReader> m_reader;
   std::unique_ptr<WxPaneScroller> m_scroller;
-  // Tiles are child windows: the toolkit destroys them with the board.
-  std::vector<CSTKItem*> m_shownTiles;
-  std::vector<CSTKItem*> m_spareTiles;
+  std::vector<CKJData*> m_records;  // by tile, in display order
+  bool m_headers = false;           // search kind 3006 at the last Rebuild
+  TileWindowPool m_pool;
+  // By pool number. Child windows: the toolkit destroys them with the board.
+  std::vector<CSTKItem*> m_windows;
   CCriticalSection m_lock;  // held for a whole Rebuild
   int m_layoutWidth = 600;
   int m_layoutHeight = 600;

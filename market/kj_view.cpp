@@ -1,6 +1,7 @@
 #include "market/kj_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
@@ -134,15 +135,22 @@ void CKJView::Refresh() {
     m_pGrid->SaveColumns();
     m_pGrid->DeleteAllItems();
     m_pGrid->LoadColumns(kind);
+    // The mutex is held to copy the records' addresses out of the map; the
+    // rows are made after it (records go only in SetSearchKind, on this
+    // thread, after ClearResults).
+    std::vector<CKJData*> records;
     {
       CMyLock results(m_pDataManager->DispatchMutex());
-      int row = 0;
-      for (auto& [code, record] : m_pDataManager->ScanResultsLocked()) {
-        m_pGrid->InsertItem(row, u"");
-        m_pGrid->SetItemUserData(row, record.get());
-        ++row;
-      }
+      const auto& map = m_pDataManager->ScanResultsLocked();
+      records.reserve(map.size());
+      for (const auto& [code, record] : map) records.push_back(record.get());
     }
+    m_pGrid->Freeze();  // one scroll-bar update and one repaint for all rows
+    for (std::size_t row = 0; row < records.size(); ++row) {
+      const int i = m_pGrid->InsertItem(static_cast<int>(row), u"");
+      m_pGrid->SetItemUserData(i, records[row]);
+    }
+    m_pGrid->Thaw();
     Place(*m_pGrid, l.content);
   } else {
     if (!m_pTileBoard->IsShown()) {

@@ -79,6 +79,11 @@ int WxPaneScroller::TrackPosition(ScrollBar bar) const {
 // which GTK refuses with a warning each; a hidden child is placed again by
 // its owner when it is shown.
 void WxPaneScroller::ScrollContents(int dx, int dy) {
+  if (m_mover) {
+    m_mover();
+    m_window.Refresh(false);
+    return;
+  }
   for (wxWindow* child : m_window.GetChildren()) {
     if (!child->IsShown() || child->IsTopLevel()) continue;
     const wxRect r = child->GetRect();

@@ -4,6 +4,8 @@
 // and disabled), its client and window rectangles, and the moving of its
 // shown child windows. The owner forwards its scroll and wheel events.
 
+#include <functional>
+
 #include <wx/event.h>
 #include <wx/window.h>
 
@@ -34,6 +36,9 @@ class WxPaneScroller final : public IScrollTarget {
   int TrackPosition(ScrollBar bar) const override;
   void ScrollContents(int dx, int dy) override;
   int WheelLines() const override { return m_wheelLines; }
+  // An owner that places its children itself (from the scroll positions)
+  // does so here in place of the shift of the shown children.
+  void SetContentsMover(std::function<void()> mover) { m_mover = std::move(mover); }
 
  private:
   wxWindow& m_window;
@@ -41,6 +46,7 @@ class WxPaneScroller final : public IScrollTarget {
   // What the event being handled carries.
   int m_trackPosition = -1;
   int m_wheelLines = 3;
+  std::function<void()> m_mover;
 };
 
 }  // namespace yul

@@ -105,7 +105,7 @@ void CSTKItem::Detach() { m_registration.Detach(); }
 void CSTKItem::SetStock(CKJData* record) {
   m_pRecord = record;
   if (record == nullptr) {
-    m_registration.KillTimer(kHoverTimer);
+    StopHoverTick();
     HideHover();
     Refresh(false);
     return;
@@ -119,8 +119,21 @@ void CSTKItem::SetStock(CKJData* record) {
     }
   });
   m_geometry.SetWindowEnd(windowEnd);
-  m_registration.SetTimer(kHoverTimer, std::chrono::milliseconds(100));
+  // Bound under a pointer that rests on the tile: it hovers at once.
+  if (m_pointerInside) StartHoverTick();
   Refresh(false);
+}
+
+void CSTKItem::StartHoverTick() {
+  if (m_hoverTicking) return;
+  m_hoverTicking = true;
+  m_registration.SetTimer(kHoverTimer, std::chrono::milliseconds(100));
+}
+
+void CSTKItem::StopHoverTick() {
+  if (!m_hoverTicking) return;
+  m_hoverTicking = false;
+  m_registration.KillTimer(kHoverTimer);
 }
 
 void CSTKItem::SetHeader(bool hasHeader) {
@@ -311,16 +324,20 @@ void CSTKItem::HideHover() {
   }
 }
 
-// Every 100 ms while bound. With the pointer elsewhere it costs one flag
-// test: the pointer is followed by events, never asked for.
+// Every 100 ms while the pointer is over the bound tile, and once after it
+// has left, which hides what the hover showed and stops the tick: a board
+// of idle tiles has no timer running. The pointer is followed by events,
+// never asked for.
 void CSTKItem::HoverTick() {
   if (!m_pointerInside) {
     HideHover();
+    StopHoverTick();
     return;
   }
   if (!IsShownOnScreen()) {
     m_pointerInside = false;
     HideHover();
+    StopHoverTick();
     return;
   }
   if (m_copy.valid != 1) return;
@@ -400,6 +417,7 @@ void CSTKItem::OnPointer(wxMouseEvent& event) {
   m_point = p;
   const wxSize size = GetSize();
   m_pointerInside = p.x >= 3 && p.y >= 3 && p.x < size.x - 3 && p.y < size.y - 3;
+  if (m_pointerInside && m_pRecord != nullptr) StartHoverTick();
   // The heat value shows after the pointer has rested a second over the strip.
   if (m_pointerInside && m_pRecord != nullptr && m_geometry.heatStrip.Contains(p.x, p.y)) {
     if (!m_heatTip.IsShown()) {
@@ -447,6 +465,7 @@ void CSTKItem::OnShow(wxShowEvent& event) {
   if (!event.IsShown()) {
     m_pointerInside = false;
     HideHover();
+    StopHoverTick();
   }
 }
 

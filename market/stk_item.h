@@ -37,7 +37,7 @@ class IRecordReader;
 
 class CSTKItem : public wxWindow, public IMessageTarget {
  public:
-  static constexpr std::uint32_t kHoverTimer = 12545;    // 100 ms while bound
+  static constexpr std::uint32_t kHoverTimer = 12545;    // 100 ms while the pointer is over the bound tile
   static constexpr std::uint32_t kHeatTipTimer = 12546;  // the heat tip's 1000 ms of rest
   static constexpr int kPriceLabelId = 2545;
   static constexpr int kOhlcPopupId = 2546;
@@ -55,8 +55,9 @@ class CSTKItem : public wxWindow, public IMessageTarget {
   // No message or timer reaches the tile afterwards.
   void Detach();
 
-  // Binds (the record's tile becomes this one, the hover tick runs every
-  // 100 ms) or, with null, unbinds. The record's tile is never cleared.
+  // Binds (the record's tile becomes this one; the hover tick runs every
+  // 100 ms while the pointer is over the tile) or, with null, unbinds. The
+  // record's tile is never cleared.
   void SetStock(CKJData* record);
   CKJData* GetRecord() const { return m_pRecord; }
   // Set by the tile board before it lays the tile out (search kind 3006).
@@ -97,10 +98,13 @@ class CSTKItem : public wxWindow, public IMessageTarget {
   CTipPopup& OhlcPopup() { return m_ohlcPopup; }
   CTipPopup& HeatTip() { return m_heatTip; }
   bool IsPointerInside() const { return m_pointerInside; }
+  bool IsHoverTicking() const { return m_hoverTicking; }
 
  private:
   TileRecordCopy ReadCopy() const;
   void HoverTick();
+  void StartHoverTick();
+  void StopHoverTick();
   void HideHover();
   void ShowHeatTip();
   void OnPaint(wxPaintEvent& event);
@@ -129,6 +133,7 @@ class CSTKItem : public wxWindow, public IMessageTarget {
   // The pointer as enter, leave and motion events of the tile and its
   // children left it: inside the tile shrunk by 3 pixels, and where.
   bool m_pointerInside = false;
+  bool m_hoverTicking = false;  // timer 12545 armed
   wxPoint m_point;
   wxPoint m_lastPoint{-1, -1};
 

@@ -1,5 +1,7 @@
 #include "market/model/tile_placement.h"
 
+#include <algorithm>
+
 namespace yul {
 namespace {
 
@@ -38,6 +40,16 @@ TilePlacement PlaceTiles(int clientLeft, int clientRight, std::size_t count, int
   out.contentHeight = out.layoutHeight + 20;
   out.contentWidth = out.layoutWidth - 10;
   return out;
+}
+
+std::pair<std::size_t, std::size_t> TilesInReach(const TilePlacement& placement, int tileHeight, int clientHeight,
+                                                 int margin) {
+  const auto& at = placement.positions;
+  const auto first =
+      std::partition_point(at.begin(), at.end(), [&](const PixelPoint& p) { return p.y + tileHeight <= -margin; });
+  const auto last =
+      std::partition_point(first, at.end(), [&](const PixelPoint& p) { return p.y < clientHeight + margin; });
+  return {static_cast<std::size_t>(first - at.begin()), static_cast<std::size_t>(last - at.begin())};
 }
 
 }  // namespace yul

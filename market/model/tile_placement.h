@@ -7,6 +7,7 @@
 // one column.
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "market/model/pixel_rect.h"
@@ -27,5 +28,11 @@ struct TilePlacement {
 
 // `clientLeft`/`clientRight`: the board's client rectangle across.
 TilePlacement PlaceTiles(int clientLeft, int clientRight, std::size_t count, int tileHeight, int scrollX, int scrollY);
+
+// The tiles that reach into the client's height (from 0) widened by
+// `margin` pixels above and below, as [first, last) of `placement`'s
+// positions (whose tops never decrease from one tile to the next).
+std::pair<std::size_t, std::size_t> TilesInReach(const TilePlacement& placement, int tileHeight, int clientHeight,
+                                                 int margin);
 
 }  // namespace yul

@@ -1,8 +1,8 @@
 #pragma once
 // The tile board's sort: one key per tile, read once per layout under the
-// lock of the records' writer, then the selection sort over those keys (the
-// order and instability of a selection sort on the live records, without
-// reading a record the worker is rewriting).
+// lock of the records' writer, then the order a selection sort over those
+// keys gives (its instability included), found in O(n log n) so that a
+// whole market's scan sorts at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,11 +41,12 @@ void ApplyDefaultTileSort(std::int32_t searchKind, std::int32_t& sortKey, std::i
 // with nothing.
 TileSortKey ReadTileSortKey(const CKJData* record);
 
-// The selection sort of the board: for each position the best of it and the
-// later tiles (a later one wins only when strictly smaller ascending or
-// strictly greater descending) is swapped in. Pairs that cannot be compared
-// never change the best. Returns the new order as indexes into `keys`; no
-// key (or kind 0 or an unknown kind) leaves the order as it is.
+// The order of the board's selection sort: for each position the best of it
+// and the later tiles (a later one wins only when strictly smaller ascending
+// or strictly greater descending) is swapped in. Pairs that cannot be
+// compared never change the best. Returns the new order as indexes into
+// `keys`; no key (or kind 0 or an unknown kind) leaves the order as it is.
+// The result equals that of the quadratic walk; the walk itself is not run.
 std::vector<std::size_t> SelectionSortOrder(const std::vector<TileSortKey>& keys, std::int32_t kind, bool ascending);
 
 }  // namespace yul

@@ -123,9 +123,14 @@ TEST_F(AppEndToEnd, ScanViewAfterEachLoginAPastMinuteBothModesAndPricePushes) {
     std::vector<CKJData*> expected;
     CMyLock lock(dm.DispatchMutex());
     for (auto& [code, record] : dm.ScanResultsLocked()) expected.insert(expected.begin(), record.get());
-    std::vector<CKJData*> shown;
-    for (CSTKItem* t : view->TileBoard().ShownTiles()) shown.push_back(t->GetRecord());
-    EXPECT_EQ(shown, expected);
+    std::vector<CKJData*> order;
+    for (std::size_t t = 0; t < view->TileBoard().TileCount(); ++t) order.push_back(view->TileBoard().RecordAt(t));
+    EXPECT_EQ(order, expected);
+    // Windows for the first of them, those in reach of the view.
+    const std::vector<CSTKItem*> windows = view->TileBoard().ShownTiles();
+    ASSERT_FALSE(windows.empty());
+    ASSERT_LE(windows.size(), expected.size());
+    for (std::size_t t = 0; t < windows.size(); ++t) EXPECT_EQ(windows[t]->GetRecord(), expected[t]) << t;
   }
   EXPECT_EQ(view->TimeText(), ScanTimeLabel(dm.GetScanTimeStamp()));
   EXPECT_EQ(view->TimeText().substr(0, 6), u"01/05 ");

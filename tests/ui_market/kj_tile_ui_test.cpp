@@ -5,6 +5,7 @@
 #include "market/model/tile_placement.h"
 #include "market/stk_item.h"
 #include "session/protocol.h"
+#include "session/window_messages.h"
 #include "ui_market/tile_fixture.h"
 #include "ui_market/wheel.h"
 
@@ -58,10 +59,67 @@ class TileBoardUiTest : public TileFixture {
     for (auto& [code, record] : dm->ScanResultsLocked()) out.insert(out.begin(), record.get());
     return out;
   }
-  std::vector<CKJData*> ShownOrder() const {
+  std::vector<CKJData*> TileOrder() const {
     std::vector<CKJData*> out;
-    for (CSTKItem* t : board->ShownTiles()) out.push_back(t->GetRecord());
+    for (std::size_t t = 0; t < board->TileCount(); ++t) out.push_back(board->RecordAt(t));
     return out;
+  }
+
+  // Every tile in reach of the view (its rows and one row above and below)
+  // has a window that shows its record where the layout puts it; no other
+  // tile has one, and every spare window is hidden and unbound. The number
+  // of tiles in reach.
+  std::size_t ExpectPlaced(int tileHeight = 185) {
+    const int scrollY = board->Scroller().Model().scrollY;
+    const int viewHeight = board->GetClientSize().y;
+    const TilePlacement places = PlaceTiles(0, board->GetClientSize().x, board->TileCount(), tileHeight, 0, scrollY);
+    std::size_t inReach = 0;
+    for (std::size_t t = 0; t < board->TileCount(); ++t) {
+      const PixelPoint at = places.positions[t];
+      CSTKItem* w = board->WindowAt(t);
+      if (at.y + tileHeight <= -(tileHeight + 10) || at.y >= viewHeight + tileHeight + 10) {
+        EXPECT_EQ(w, nullptr) << t << " at scroll " << scrollY;
+        continue;
+      }
+      ++inReach;
+      if (w == nullptr) {
+        ADD_FAILURE() << t << " has no window at scroll " << scrollY;
+        continue;
+      }
+      EXPECT_EQ(w->GetRecord(), board->RecordAt(t)) << t;
+      EXPECT_EQ(w->GetPosition(), wxPoint(at.x, at.y)) << t << " at scroll " << scrollY;
+      EXPECT_EQ(w->GetSize(), wxSize(160, tileHeight)) << t;
+      EXPECT_TRUE(w->IsShown()) << t;
+      EXPECT_EQ(board->FindShownTile(w->Handle()), w) << t;
+      if (CKJData* record = board->RecordAt(t)) {
+        // Each record in reach names the window that shows it.
+        CMyLock lock(dm->DispatchMutex());
+        EXPECT_EQ(record->tile.load(), w->Handle()) << t;
+      }
+    }
+    EXPECT_EQ(board->ShownTiles().size(), inReach);
+    for (CSTKItem* t : board->SpareTiles()) {
+      EXPECT_FALSE(t->IsShown());
+      EXPECT_EQ(t->GetRecord(), nullptr);
+      EXPECT_EQ(board->FindShownTile(t->Handle()), nullptr);
+    }
+    return inReach;
+  }
+
+  // Every window in view has painted its own record.
+  bool PaintedTheirRecords() {
+    return PumpUntil([&] {
+      const int viewHeight = board->GetClientSize().y;
+      for (std::size_t t = 0; t < board->TileCount(); ++t) {
+        CSTKItem* w = board->WindowAt(t);
+        if (w == nullptr || board->RecordAt(t) == nullptr) continue;
+        if (w->GetPosition().y >= viewHeight || w->GetRect().GetBottom() < 0) continue;
+        if (!w->PaintedCopy().bound) return false;
+        CMyLock lock(dm->DispatchMutex());
+        if (w->PaintedCopy().SHCODE != board->RecordAt(t)->SHCODE) return false;
+      }
+      return true;
+    }, 3s);
   }
 
   CKJTile* board = nullptr;
@@ -69,45 +127,137 @@ class TileBoardUiTest : public TileFixture {
 
 TEST_F(TileBoardUiTest, TenUnboundTilesUntilTheFirstResult) {
   EXPECT_EQ(board->GetClientSize(), wxSize(500, 585));
+  ASSERT_EQ(board->TileCount(), 10u);
+  // The fourth row lies below the view, within reach.
   ASSERT_EQ(board->ShownTiles().size(), 10u);
   for (CSTKItem* t : board->ShownTiles()) EXPECT_EQ(t->GetRecord(), nullptr);
   EXPECT_EQ(board->ShownTiles()[3]->GetPosition(), wxPoint(5, 200));
+  EXPECT_EQ(ExpectPlaced(), 10u);
   EXPECT_EQ(board->LayoutHeight(), 775);  // four rows, the last with one tile
 }
 
-TEST_F(TileBoardUiTest, AResultRebindsThePoolAndASmallerOneKeepsTheRestSpare) {
+// Windows only for the tiles in reach: a whole market's scan costs the
+// windows of one view.
+TEST_F(TileBoardUiTest, OnlyTheTilesInReachHaveWindowsAndASmallerResultKeepsTheRestSpare) {
   AddResult(25);
   board->Rebuild();
-  ASSERT_EQ(board->ShownTiles().size(), 25u);
+  ASSERT_EQ(board->TileCount(), 25u);
+  EXPECT_EQ(TileOrder(), ExpectedOrder());
+  // Rows at y 5, 200 and 395 in the 585-pixel view, the row at 590 in reach
+  // below it: the ten windows of the new board and two more.
+  EXPECT_EQ(ExpectPlaced(), 12u);
   EXPECT_TRUE(board->SpareTiles().empty());
-  EXPECT_EQ(ShownOrder(), ExpectedOrder());
-  const TilePlacement places = PlaceTiles(0, 500, 25, 185, 0, 0);
-  for (std::size_t i = 0; i < 25; ++i) {
-    CSTKItem* t = board->ShownTiles()[i];
-    EXPECT_EQ(t->GetPosition(), wxPoint(places.positions[i].x, places.positions[i].y)) << i;
-    EXPECT_EQ(t->GetSize(), wxSize(160, 185));
-    EXPECT_TRUE(t->IsShown());
-    // Each record names the tile that shows it, and the board finds it.
-    CMyLock lock(dm->DispatchMutex());
-    EXPECT_EQ(t->GetRecord()->tile.load(), t->Handle());
-    EXPECT_EQ(board->FindShownTile(t->Handle()), t);
-  }
-  EXPECT_EQ(board->LayoutHeight(), places.layoutHeight);
+  EXPECT_EQ(board->LayoutHeight(), PlaceTiles(0, 500, 25, 185, 0, 0).layoutHeight);
+  EXPECT_TRUE(PaintedTheirRecords());
   SaveScreenshot(*board, "tile_board.png");
 
   // The view unbinds the tiles before the old records go.
   board->HideAll();
+  EXPECT_EQ(board->TileCount(), 0u);
+  EXPECT_TRUE(board->ShownTiles().empty());
   dm->SetSearchKind(gbn::kScanRising);
   AddResult(3, 40);
   board->Rebuild();
-  EXPECT_EQ(board->ShownTiles().size(), 3u);
-  EXPECT_EQ(board->SpareTiles().size(), 22u);
-  EXPECT_EQ(ShownOrder(), ExpectedOrder());
-  for (CSTKItem* t : board->SpareTiles()) {
-    EXPECT_FALSE(t->IsShown());
-    EXPECT_EQ(t->GetRecord(), nullptr);
-    EXPECT_EQ(board->FindShownTile(t->Handle()), nullptr);
+  EXPECT_EQ(TileOrder(), ExpectedOrder());
+  EXPECT_EQ(ExpectPlaced(), 3u);
+  EXPECT_EQ(board->SpareTiles().size(), 9u);
+}
+
+// Scrolling binds the windows of the rows that come into reach to their
+// records; the pool stays the size of the view.
+TEST_F(TileBoardUiTest, AScrolledBoardShowsTheRecordsOfTheRowsInView) {
+  AddResult(300);
+  board->Rebuild();
+  EXPECT_EQ(TileOrder(), ExpectedOrder());
+  ExpectPlaced();
+  CPaneScroller& scroller = board->Scroller().Model();
+  const auto windows = [&] { return board->ShownTiles().size() + board->SpareTiles().size(); };
+  // Six rows of three reach into a 585-pixel view at most.
+  const ScrollCode steps[] = {ScrollCode::kLineDown, ScrollCode::kPageDown, ScrollCode::kPageDown,
+                              ScrollCode::kLineDown, ScrollCode::kPageUp,   ScrollCode::kPageDown};
+  for (ScrollCode step : steps) {
+    const int before = scroller.scrollY;
+    scroller.OnVScroll(step);
+    ASSERT_NE(scroller.scrollY, before);
+    ExpectPlaced();
+    EXPECT_LE(windows(), 18u);
   }
+  EXPECT_TRUE(PaintedTheirRecords());
+  // To the end and back to the top.
+  for (int before = -1; before != scroller.scrollY;) {
+    before = scroller.scrollY;
+    scroller.OnVScroll(ScrollCode::kPageDown);
+  }
+  ExpectPlaced();
+  ASSERT_NE(board->WindowAt(299), nullptr);
+  EXPECT_EQ(board->WindowAt(0), nullptr);
+  EXPECT_TRUE(PaintedTheirRecords());
+  while (scroller.scrollY > 0) scroller.OnVScroll(ScrollCode::kPageUp);
+  ExpectPlaced();
+  EXPECT_EQ(board->WindowAt(0)->GetPosition(), wxPoint(5, 5));
+  EXPECT_LE(windows(), 18u);
+
+  // A sort while scrolled places the sorted records in the rows in view.
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  std::vector<TileSortKey> keys;
+  {
+    CMyLock lock(dm->DispatchMutex());
+    for (CKJData* r : TileOrder()) keys.push_back(ReadTileSortKey(r));
+  }
+  const std::vector<CKJData*> unsorted = TileOrder();
+  std::vector<CKJData*> sorted;
+  for (std::size_t i : SelectionSortOrder(keys, kSortName, false)) sorted.push_back(unsorted[i]);
+  board->sortKey = kSortName;
+  board->sortAscending = 0;
+  board->Layout();
+  EXPECT_EQ(TileOrder(), sorted);
+  ExpectPlaced();
+  EXPECT_TRUE(PaintedTheirRecords());
+  SaveScreenshot(*board, "tile_board_scrolled.png");
+}
+
+// A press on a tile selects the stock shown there, however far the board
+// has scrolled, and leaves the focus with the board.
+TEST_F(TileBoardUiTest, APressAfterScrollingSelectsTheStockShownThere) {
+  AddResult(60);
+  board->Rebuild();
+  ASSERT_TRUE(Activate());
+  CPaneScroller& scroller = board->Scroller().Model();
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  scroller.OnVScroll(ScrollCode::kLineDown);
+  ExpectPlaced();
+  // The first tile wholly in view.
+  std::size_t t = 0;
+  while (t < board->TileCount() && (board->WindowAt(t) == nullptr || board->WindowAt(t)->GetPosition().y < 0)) ++t;
+  ASSERT_LT(t, board->TileCount());
+  std::u16string code;
+  {
+    CMyLock lock(dm->DispatchMutex());
+    code = board->RecordAt(t)->SHCODE;
+  }
+  const auto pressAndCheck = [&](std::size_t presses) {
+    user.Click(*board->WindowAt(t), wxPoint(80, 150));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Count(UM_SELECT_STOCK) == presses; }, 2s));
+    auto lock = recorder.Lock();
+    ASSERT_NE(recorder.got.back().packet, nullptr);
+    EXPECT_EQ(recorder.got.back().packet->GetValue(tag::SHCODE), code);
+  };
+  pressAndCheck(1);
+  EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == board; }, 1s));
+
+  // Away (its window goes to another record) and back: the same stock is
+  // there again, and the focus stayed.
+  const int at = scroller.scrollY;
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  ExpectPlaced();
+  scroller.OnVScroll(ScrollCode::kPageUp);
+  scroller.OnVScroll(ScrollCode::kPageUp);
+  ASSERT_EQ(scroller.scrollY, at);
+  ExpectPlaced();
+  EXPECT_EQ(wxWindow::FindFocus(), board);
+  PumpFor(600ms);  // past the double-click time: a press, not a double click
+  pressAndCheck(2);
 }
 
 TEST_F(TileBoardUiTest, OneWheelNotchOverATileScrollsSixtyAndANewResultScrollsBack) {
@@ -152,6 +302,7 @@ TEST_F(TileBoardUiTest, KindNewsHasHeadersAndSortsByRegistrationDate) {
   board->sortKey = kSortNone;
   board->Rebuild();
   ASSERT_EQ(board->ShownTiles().size(), 4u);
+  EXPECT_EQ(ExpectPlaced(205), 4u);
   EXPECT_EQ(board->sortKey, kSortRegDate);
   std::vector<std::u16string> shown;
   for (CSTKItem* t : board->ShownTiles()) {

@@ -181,6 +181,49 @@ TEST_F(TileUiTest, RestingOverACandleShowsItsPopupAndLeavingHidesTheHover) {
   EXPECT_FALSE(tile->IsPointerInside());
 }
 
+// The hover tick runs only for the tile under the pointer, and once more
+// after the pointer has left it, which clears what the hover showed.
+TEST_F(TileUiTest, OnlyTheTileUnderThePointerTicks) {
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
+  CKJData* otherRecord = AddRecord(Spec(u"000660"));
+  CSTKItem* other = MakeTile(wxPoint(200, 10), otherRecord);
+  EXPECT_FALSE(tile->IsHoverTicking());
+  EXPECT_FALSE(other->IsHoverTicking());
+  ASSERT_TRUE(Activate());
+  const wxPoint p = BodyCentre(*tile, 3);
+  user.MoveTo(*tile, p);
+  ASSERT_TRUE(PumpUntil([&] { return tile->OhlcPopup().IsShown(); }, 2s));
+  EXPECT_TRUE(tile->Crosshair().IsShown());
+  EXPECT_TRUE(tile->IsHoverTicking());
+  EXPECT_FALSE(other->IsHoverTicking());
+
+  user.MoveTo(*other, wxPoint(80, 60));
+  ASSERT_TRUE(PumpUntil([&] { return !tile->IsHoverTicking(); }, 1s));
+  EXPECT_FALSE(tile->OhlcPopup().IsShown());
+  EXPECT_FALSE(tile->Crosshair().IsShown());
+  EXPECT_FALSE(tile->PriceLabel().IsShown());
+  EXPECT_TRUE(other->IsHoverTicking());
+  EXPECT_TRUE(PumpUntil([&] { return other->Crosshair().IsShown(); }, 1s));
+
+  // Off both: the one tick after leaving, then none.
+  wxUIActionSimulator().MouseMove(1500, 950);
+  ASSERT_TRUE(PumpUntil([&] { return !other->IsHoverTicking(); }, 1s));
+  EXPECT_FALSE(other->Crosshair().IsShown());
+  PumpFor(250ms);
+  EXPECT_FALSE(tile->IsHoverTicking());
+  EXPECT_FALSE(other->IsHoverTicking());
+
+  // An unbound tile does not tick under the pointer; bound under the resting
+  // pointer it hovers at once.
+  other->SetStock(nullptr);
+  user.MoveTo(*other, wxPoint(80, 60));
+  PumpFor(250ms);
+  EXPECT_FALSE(other->IsHoverTicking());
+  other->SetStock(otherRecord);
+  EXPECT_TRUE(other->IsHoverTicking());
+  EXPECT_TRUE(PumpUntil([&] { return other->Crosshair().IsShown(); }, 1s));
+}
+
 TEST_F(TileUiTest, TheHeatValueShowsAfterASecondAtRest) {
   CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
   ASSERT_TRUE(Activate());
