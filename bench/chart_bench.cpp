@@ -4,56 +4,36 @@
 // least any paint of the panes costs), in the same run. The repaint is also
 // timed in its parts: background (plot, separators, labels, axis), candles
 // and bars, averages. Needs a display: run under xvfb-run.
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/graphics.h>
-#include <wx/init.h>
 
-#include "bench/bench_ratio.h"
+#include "bench/blit_baseline.h"
+#include "bench/window_bench.h"
 #include "chart/chart_colors.h"
 #include "chart/kj_chart_wnd.h"
 #include "chart/model/chart_tracker.h"
 #include "chart_model/chart_lines.h"
 #include "controls/cell_text.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/toolkit_setup.h"
 #include "platform/ui/wx_color.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/number_format.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 constexpr int kCandles = 1200;
 
-struct Fixture {
-  std::unique_ptr<yul::WxEventLoop> loop;
-  std::unique_ptr<yul::test::TempDir> dir;
-  std::unique_ptr<yul::CDataManager> dm;
-  wxFrame* frame = nullptr;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(800, 450)) {}
   yul::CKJChartWnd* chart = nullptr;
   wxBitmap target;
 };
 
 Fixture& Get() {
-  static Fixture f = [] {
-    Fixture x;
-    x.loop = std::make_unique<yul::WxEventLoop>();
-    x.dir = std::make_unique<yul::test::TempDir>();
-    x.dm = std::make_unique<yul::CDataManager>(x.dir->path());
-    x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(800, 450));
+  static Fixture* f = [] {
+    auto* p = new Fixture;  // ended by main before wx goes
+    Fixture& x = *p;
     x.chart = new yul::CKJChartWnd;
     x.chart->Create(x.frame, 1010, wxRect(0, 0, 751, 391), *x.loop, *x.dm);
     x.chart->SetPeriod(u"D");
@@ -64,9 +44,9 @@ Fixture& Get() {
     x.chart->PricePane().Redraw();
     x.chart->VolumePane().Redraw();
     x.target = wxBitmap(751, 391, 24);
-    return x;
+    return p;
   }();
-  return f;
+  return *f;
 }
 
 // Both pictures copied out, as a paint of the two panes does.
@@ -79,22 +59,16 @@ void BlitPanes(Fixture& f, wxDC& dc) {
 
 void BM_BlitBaseline(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
-    BlitPanes(f, target);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.target, [&](wxDC& dc) { BlitPanes(f, dc); });
 }
 
 void BM_RepaintBothPanes(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
+  yul::bench::PaintLoop(state, f.target, [&](wxDC& dc) {
     f.chart->PricePane().Redraw();
     f.chart->VolumePane().Redraw();
-    BlitPanes(f, target);
-    benchmark::ClobberMemory();
-  }
+    BlitPanes(f, dc);
+  });
 }
 
 // The parts, drawn into pictures of the panes' sizes.
@@ -190,28 +164,18 @@ BENCHMARK(BM_CrosshairFrame);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("chart_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  setenv("TZ", "Asia/Seoul", 1);
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "chart_bench",
       {{"both panes repainted (1200 candles, 5 averages) vs blit", "BM_RepaintBothPanes", "BM_BlitBaseline", 200.0,
         false},
        {"  split: background and axes vs blit", "BM_PartBackground", "BM_BlitBaseline", 200.0, false},
        {"  split: candles and bars vs blit", "BM_PartCandlesAndBars", "BM_BlitBaseline", 200.0, false},
        {"  split: averages vs blit", "BM_PartAverages", "BM_BlitBaseline", 200.0, false},
-       {"crosshair frame (no rebuild) vs blit", "BM_CrosshairFrame", "BM_BlitBaseline", 4.0, false}});
-  Fixture& f = Get();
-  f.frame->Destroy();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+       {"crosshair frame (no rebuild) vs blit", "BM_CrosshairFrame", "BM_BlitBaseline", 4.0, false}},
+      [] {
+        Fixture& f = Get();
+        f.End();
+        delete &f;
+      });
 }

@@ -6,35 +6,21 @@
 // averages, range and scroll bar settle once, before the paint, and each
 // pane's picture is made again at most once. Needs a display: run under
 // xvfb-run.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/init.h>
 
-#include "bench/bench_ratio.h"
+#include "bench/window_bench.h"
 #include "chart/chart_view.h"
 #include "chart_model/chart_lines.h"
 #include "market/model/quote_notice.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
 #include "support/identity_decoder.h"
-#include "support/temp_dir.h"
 
 namespace {
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 constexpr int kCandles = 1200;
 constexpr std::int32_t kToday = 20240105;
@@ -47,12 +33,9 @@ yul::WindowMessage Reply(std::int32_t chartId, const std::u16string& lines) {
       .With(std::move(p));
 }
 
-struct Fixture {
-  std::unique_ptr<yul::WxEventLoop> loop;
-  std::unique_ptr<yul::test::TempDir> dir;
-  std::unique_ptr<yul::CDataManager> dm;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(760, 500)) {}
   yul::test::IdentityDecoder decoder;
-  wxFrame* frame = nullptr;
   yul::CChartView* pane = nullptr;
   // Notices with alternating prices, all in the newest minute candle's
   // minute; the pane only reads them, so they are handed on again.
@@ -61,18 +44,15 @@ struct Fixture {
 };
 
 Fixture& Get() {
-  static Fixture f = [] {
-    Fixture x;
-    x.loop = std::make_unique<yul::WxEventLoop>();
-    x.dir = std::make_unique<yul::test::TempDir>();
-    x.dm = std::make_unique<yul::CDataManager>(x.dir->path());
+  static Fixture* f = [] {
+    auto* p = new Fixture;  // ended by main before wx goes
+    Fixture& x = *p;
     x.dm->SetBusinessDate(kToday);
     x.dm->SetServerDateTime(u"20240105093000");
     {
       yul::CMyLock lock(x.dm->DispatchMutex());
       x.dm->MarketStateLocked()[1] = 21;
     }
-    x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(760, 500));
     x.pane = new yul::CChartView;
     x.pane->Create(x.frame, wxID_ANY, *x.loop, *x.dm, x.decoder);
     x.pane->SetSize(0, 0, 700, 440);
@@ -95,9 +75,9 @@ Fixture& Get() {
       x.notices.push_back(yul::WindowMessage(yul::UM_QUOTE_CHANGED, 3, 0).With(std::move(notice)));
     }
     x.target = wxBitmap(700, 440, 24);
-    return x;
+    return p;
   }();
-  return f;
+  return *f;
 }
 
 // One paint of the pane: the four panes' pictures copied out, each made
@@ -153,27 +133,17 @@ BENCHMARK(BM_HundredQuotesNoPaint);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("chart_pane_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  setenv("TZ", "Asia/Seoul", 1);
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "chart_pane_bench",
       {{"100 quotes in one turn + paint vs 1 quote + paint", "BM_HundredQuotesThenPaint", "BM_OneQuoteThenPaint", 2.0,
         false},
        {"  split: 100 quotes in one turn, no paint vs 1 quote + paint", "BM_HundredQuotesNoPaint",
-        "BM_OneQuoteThenPaint", 1.0, false}});
-  Fixture& f = Get();
-  f.pane->Detach();
-  f.frame->Destroy();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+        "BM_OneQuoteThenPaint", 1.0, false}},
+      [] {
+        Fixture& f = Get();
+        f.pane->Detach();
+        f.End();
+        delete &f;
+      });
 }

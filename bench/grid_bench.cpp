@@ -4,36 +4,18 @@
 // of the grid's size in the same run. The notice's record is in the last rows
 // (the grid scrolled to the end), so finding it walks nearly every row.
 // Needs a display: run under xvfb-run.
-#include <stdlib.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-
-#include "bench/bench_ratio.h"
 #include "bench/blit_baseline.h"
+#include "bench/window_bench.h"
 #include "market/badge_images.h"
 #include "market/kj_list_ctrl.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/kj_data.h"
 #include "session/protocol.h"
 
 namespace {
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 constexpr int kRows = 3000;
 
@@ -59,27 +41,18 @@ std::unique_ptr<yul::CKJData> MakeRecord(int i) {
   return r;
 }
 
-struct Fixture {
-  std::filesystem::path folder;
-  std::unique_ptr<yul::WxEventLoop> loop;
-  std::unique_ptr<yul::CDataManager> dm;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(900, 620)) {}
   std::vector<yul::CKJData*> records;
-  wxFrame* frame = nullptr;
   yul::CKJListCtrl* grid = nullptr;
-  wxSize client;
-  wxBitmap target;
-  wxBitmap picture;
+  yul::bench::WindowPictures pictures;
   yul::CKJData* pushed = nullptr;
 };
 
 Fixture& Get() {
-  static Fixture f = [] {
-    Fixture x;
-    std::string pattern = (std::filesystem::temp_directory_path() / "yul-grid-bench-XXXXXX").string();
-    x.folder = ::mkdtemp(pattern.data());
-    x.loop = std::make_unique<yul::WxEventLoop>();
-    x.dm = std::make_unique<yul::CDataManager>(x.folder);
-    x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 620));
+  static Fixture* f = [] {
+    auto* p = new Fixture;  // ended by main before wx goes
+    Fixture& x = *p;
     x.grid = new yul::CKJListCtrl;
     x.grid->Create(x.frame, 127, wxRect(0, 0, 880, 600), *x.loop, *x.dm);
     x.grid->SetBadgeImages(yul::LoadBadgeImages());
@@ -96,40 +69,26 @@ Fixture& Get() {
     }
     x.grid->EnsureVisible(kRows - 1);
     x.pushed = x.records[kRows - 10];
-    x.client = x.grid->GetClientSize();
-    x.target = wxBitmap(x.client.x, x.client.y, 24);
-    x.picture = wxBitmap(x.client.x, x.client.y, 24);
-    wxMemoryDC dc(x.picture);
-    x.grid->PaintTo(dc, wxRect(x.client));
-    return x;
+    x.pictures.Take(*x.grid);
+    return p;
   }();
-  return f;
+  return *f;
 }
 
-void BM_BlitBaseline(benchmark::State& state) {
-  Fixture& f = Get();
-  yul::bench::BlitLoop(state, f.target, f.picture, f.client);
-}
+void BM_BlitBaseline(benchmark::State& state) { Get().pictures.Blit(state); }
 
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
-    f.grid->PaintTo(target, wxRect(f.client));
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.pictures.target, [&](wxDC& dc) { f.grid->PaintTo(dc, wxRect(f.pictures.client)); });
 }
 
 // What the view does with a 2002 notice, the paint that follows included.
 void BM_PriceNotice(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
+  yul::bench::PaintLoop(state, f.pictures.target, [&](wxDC& dc) {
     const int row = f.grid->FindRow(f.pushed);
-    const wxRect rect = f.grid->GetItemRect(row).Intersect(wxRect(f.client));
-    f.grid->PaintTo(target, rect);
-    benchmark::ClobberMemory();
-  }
+    f.grid->PaintTo(dc, f.grid->GetItemRect(row).Intersect(wxRect(f.pictures.client)));
+  });
 }
 
 BENCHMARK(BM_BlitBaseline);
@@ -138,28 +97,15 @@ BENCHMARK(BM_PriceNotice);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("grid_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "grid_bench",
       {{"2002 notice: find row, copy, repaint it vs blit", "BM_PriceNotice", "BM_BlitBaseline", 8.0, false},
-       {"full repaint (3000 rows, kind 3004) vs blit", "BM_FullRepaint", "BM_BlitBaseline", 250.0, false}});
-  Fixture& f = Get();
-  f.grid->Detach();
-  f.frame->Destroy();
-  wxTheApp->OnExit();
-  f.dm.reset();
-  f.loop.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(f.folder, ec);
-  wxEntryCleanup();
-  return rc;
+       {"full repaint (3000 rows, kind 3004) vs blit", "BM_FullRepaint", "BM_BlitBaseline", 250.0, false}},
+      [] {
+        Fixture& f = Get();
+        f.grid->Detach();
+        f.End();
+        delete &f;
+      });
 }

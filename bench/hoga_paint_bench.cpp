@@ -2,29 +2,18 @@
 // one row through the memory context over its device rectangle, each
 // against blitting a 580 x 756 bitmap in the same run.
 // Needs a display: run under xvfb-run.
-#include <cstdio>
-#include <cstdlib>
-
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
 
-#include "bench/bench_ratio.h"
 #include "bench/blit_baseline.h"
+#include "bench/window_bench.h"
 #include "market/hoga_painter.h"
 #include "market/model/hoga_book.h"
 #include "market/model/hoga_layout.h"
 #include "market_model/book_fixture.h"
-#include "platform/ui/toolkit_setup.h"
 #include "session/cpkt.h"
 #include "session/protocol.h"
 
 namespace {
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 struct Fixture {
   yul::HogaPaintState state;
@@ -63,22 +52,17 @@ void BM_BlitBaseline(benchmark::State& state) {
 
 void BM_WholePicture(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
-    yul::PaintHogaPicture(target, yul::HogaMapping::Identity(), f.state, wxRect(0, 0, 580, 756));
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.target, [&](wxDC& dc) {
+    yul::PaintHogaPicture(dc, yul::HogaMapping::Identity(), f.state, wxRect(0, 0, 580, 756));
+  });
 }
 
 void BM_OneRow(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
   const yul::Rect r = yul::HogaMapping::Identity().ToDeviceOutward(yul::hoga_layout::BidRowRect(7));
   const wxRect row(r.left, r.top, r.Width(), r.Height());
-  for (auto _ : state) {
-    yul::PaintHogaPicture(target, yul::HogaMapping::Identity(), f.state, row);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.target,
+                        [&](wxDC& dc) { yul::PaintHogaPicture(dc, yul::HogaMapping::Identity(), f.state, row); });
 }
 
 BENCHMARK(BM_BlitBaseline);
@@ -87,21 +71,9 @@ BENCHMARK(BM_OneRow);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("hoga_paint_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "hoga_paint_bench",
       {{"order book: whole picture vs blit 580 x 756", "BM_WholePicture", "BM_BlitBaseline", 150.0, false},
        {"order book: one row via memory DC vs blit 580 x 756", "BM_OneRow", "BM_BlitBaseline", 3.0, false}});
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
 }

@@ -5,30 +5,18 @@
 // as in the main window. The worker's repaints are coalesced, so the burst
 // costs a few paints, not a thousand; the paint count is printed.
 // Needs a display: run under xvfb-run.
-#include <time.h>
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-
-#include "bench/bench_ratio.h"
+#include "bench/window_bench.h"
 #include "market/hoga_view.h"
 #include "market/yul_view.h"
 #include "market_model/book_fixture.h"
 #include "platform/core/text.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/locks.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
@@ -37,28 +25,15 @@ namespace {
 
 constexpr int kBurst = 1000;
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 class NoDecoder final : public yul::IPayloadDecoder {
  public:
   std::u16string Decode(std::u16string_view) const override { return {}; }
 };
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using yul::bench::ThreadCpuSeconds;
 
-struct Fixture {
-  std::filesystem::path dir;
-  std::unique_ptr<yul::CDataManager> dm;
-  std::unique_ptr<yul::WxEventLoop> loop;
+struct Fixture : yul::bench::WindowFixture {
   NoDecoder decoder;
-  wxFrame* frame = nullptr;
   yul::CHogaView* view = nullptr;
   yul::CYULView* ratio = nullptr;
   yul::test::BookFixture book = yul::test::LoadBookFixture();
@@ -67,18 +42,13 @@ struct Fixture {
   long paints = 0;
   long bursts = 0;
 
-  Fixture() {
-    char pattern[] = "/tmp/yul-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
-    dm = std::make_unique<yul::CDataManager>(dir);
+  Fixture() : WindowFixture(wxDefaultSize, "order book") {
     {
       yul::CMyLock lock(dm->DispatchMutex());
       dm->StockMasterLocked().insert_or_assign(book.master.GetValue(yul::tag::SHCODE),
                                                std::make_unique<yul::Packet>(book.master));
     }
-    loop = std::make_unique<yul::WxEventLoop>();
     dm->SetPoster(loop.get());
-    frame = new wxFrame(nullptr, wxID_ANY, "order book", wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(580, 756 + 180);
     view = new yul::CHogaView;
     view->Create(frame, wxID_ANY, *loop, *dm, decoder);
@@ -95,21 +65,12 @@ struct Fixture {
     view->PushPacket(std::move(day));
     for (const yul::Packet& p : book.pushes) wire.push_back(yul::Utf16ToUtf8(p.GetText()));
     view->PushPacket(std::make_unique<yul::Packet>(book.snapshot));
-    Settle(std::chrono::milliseconds(500));
+    yul::bench::Pump(std::chrono::milliseconds(500));
   }
   ~Fixture() {
     view->Detach();
     ratio->Detach();
-    frame->Destroy();
-    Settle(std::chrono::milliseconds(100));
-    std::filesystem::remove_all(dir);
-  }
-  static void Settle(std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-      wxTheApp->Yield(true);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    End();
   }
 };
 
@@ -160,22 +121,15 @@ BENCHMARK(BM_Burst)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("hoga_view_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv, {{"order book: 1000 HOGA pushes until painted vs one full paint", "BM_Burst/manual_time", "BM_FullPaint/manual_time", 3.0, false}});
-  Fixture& f = Get();
-  if (f.bursts > 0) std::printf("paints per burst of %d pushes: %.1f\n", kBurst, static_cast<double>(f.paints) / f.bursts);
-  delete &f;
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+  return yul::bench::RunWindowBench(
+      argc, argv, "hoga_view_bench",
+      {{"order book: 1000 HOGA pushes until painted vs one full paint", "BM_Burst/manual_time",
+        "BM_FullPaint/manual_time", 3.0, false}},
+      [] {
+        Fixture& f = Get();
+        if (f.bursts > 0)
+          std::printf("paints per burst of %d pushes: %.1f\n", kBurst, static_cast<double>(f.paints) / f.bursts);
+        delete &f;
+      });
 }

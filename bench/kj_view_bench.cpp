@@ -8,45 +8,32 @@
 //
 // Each figure is the mean of three turns. Needs a display: run under
 // xvfb-run.
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/eventfilter.h>
-#include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/uiaction.h>
 
-#include "bench/bench_ratio.h"
+#include "bench/window_bench.h"
 #include "market/kj_list_ctrl.h"
 #include "market/kj_tile.h"
 #include "market/kj_view.h"
 #include "market/stk_item.h"
 #include "market_model/tile_records.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/locks.h"
 #include "session/packet_dispatcher.h"
 #include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
+using yul::bench::Pump;
+using yul::bench::ThreadCpuSeconds;
 
 constexpr int kRecords = 300;
 constexpr int kNotices = 10000;
@@ -56,12 +43,6 @@ class NoDecoder : public yul::IPayloadDecoder {
  public:
   std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
 };
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Paints by window.
 class PaintCount : public wxEventFilter {
@@ -108,20 +89,9 @@ double PumpUntilQuiet(const PaintCount& paints, double start) {
   return end - start;
 }
 
-void Pump(std::chrono::milliseconds span) {
-  const auto until = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < until) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
-struct Fixture {
-  yul::test::TempDir dir;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(1000, 800)) {}
   NoDecoder decoder;
-  std::unique_ptr<yul::CDataManager> dm;
-  std::unique_ptr<yul::WxEventLoop> loop;
-  wxFrame* frame = nullptr;
   yul::CKJView* view = nullptr;
   std::vector<yul::CKJData*> records;
   std::unique_ptr<PaintCount> paints;
@@ -130,9 +100,7 @@ struct Fixture {
 Fixture& Get() {
   static Fixture* f = [] {
     auto* x = new Fixture;
-    x->dm = std::make_unique<yul::CDataManager>(x->dir.path());
     x->dm->SetBusinessDate(20240131);
-    x->loop = std::make_unique<yul::WxEventLoop>();
     x->dm->SetPoster(x->loop.get());
     for (int i = 0; i < kRecords; ++i) {
       yul::test::ResultSpec s;
@@ -145,7 +113,6 @@ Fixture& Get() {
       yul::CMyLock lock(x->dm->DispatchMutex());
       x->dm->ScanResultsLocked().emplace(s.code, std::move(record));
     }
-    x->frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 800));
     x->view = new yul::CKJView;
     x->view->Create(x->frame, wxID_ANY, *x->loop, *x->dm, x->decoder);
     x->frame->Show();
@@ -257,30 +224,16 @@ BENCHMARK(BM_RowsOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("kj_view_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "kj_view_bench",
       {{"10,000 notices, 300 tiles vs each shown tile painted once", "BM_TileBurst/iterations:1/manual_time",
         "BM_TilesOnce/iterations:1/manual_time", 3.0, false},
        {"10,000 notices, 300 rows vs each row painted once", "BM_GridBurst/iterations:1/manual_time",
-        "BM_RowsOnce/iterations:1/manual_time", 3.0, false}});
-  Fixture& f = Get();
-  f.paints.reset();
-  f.frame->Destroy();
-  while (wxTopLevelWindows.Find(f.frame) != nullptr) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-  }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+        "BM_RowsOnce/iterations:1/manual_time", 3.0, false}},
+      [] {
+        Fixture& f = Get();
+        f.paints.reset();
+        yul::bench::DestroyFrame(f.frame);
+      });
 }

@@ -3,43 +3,27 @@
 // same run. Only the rows in view are painted, so a one-row repaint costs
 // little more than the copy to the screen that every paint ends with.
 // Needs a display: run under xvfb-run.
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-
-#include "bench/bench_ratio.h"
 #include "bench/blit_baseline.h"
+#include "bench/window_bench.h"
 #include "controls/list_ctrl_ex.h"
-#include "platform/ui/toolkit_setup.h"
 
 namespace {
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 constexpr int kRows = 3000;
 constexpr int kColumns = 12;
 
-struct Fixture {
-  wxFrame* frame = nullptr;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(900, 620)) {}
   yul::CListCtrlEx* list = nullptr;
-  wxSize client;
-  wxBitmap target;
-  wxBitmap picture;
+  yul::bench::WindowPictures pictures;
 };
 
 Fixture& Get() {
-  static Fixture f = [] {
-    Fixture x;
-    x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 620));
+  static Fixture* f = [] {
+    auto* p = new Fixture;  // ended by main before wx goes
+    Fixture& x = *p;
     x.list = new yul::CListCtrlEx;
     x.list->Create(x.frame, 1, wxRect(0, 0, 880, 600), yul::CListCtrlEx::kGridLines);
     for (int c = 0; c < kColumns; ++c)
@@ -52,38 +36,23 @@ Fixture& Get() {
       }
       x.list->SetCellColors(row, 2, r % 2 == 0 ? yul::Rgb(231, 17, 14) : yul::Rgb(30, 40, 235));
     }
-    x.client = x.list->GetClientSize();
-    x.target = wxBitmap(x.client.x, x.client.y, 24);
-    x.picture = wxBitmap(x.client.x, x.client.y, 24);
-    wxMemoryDC dc(x.picture);
-    x.list->PaintTo(dc, wxRect(x.client));
-    return x;
+    x.pictures.Take(*x.list);
+    return p;
   }();
-  return f;
+  return *f;
 }
 
-void BM_BlitBaseline(benchmark::State& state) {
-  Fixture& f = Get();
-  yul::bench::BlitLoop(state, f.target, f.picture, f.client);
-}
+void BM_BlitBaseline(benchmark::State& state) { Get().pictures.Blit(state); }
 
 void BM_FullRepaint(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
-    f.list->PaintTo(target, wxRect(f.client));
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.pictures.target, [&](wxDC& dc) { f.list->PaintTo(dc, wxRect(f.pictures.client)); });
 }
 
 void BM_OneRowRepaint(benchmark::State& state) {
   Fixture& f = Get();
-  wxMemoryDC target(f.target);
-  const wxRect row = f.list->GetItemRect(7).Intersect(wxRect(f.client));
-  for (auto _ : state) {
-    f.list->PaintTo(target, row);
-    benchmark::ClobberMemory();
-  }
+  const wxRect row = f.list->GetItemRect(7).Intersect(wxRect(f.pictures.client));
+  yul::bench::PaintLoop(state, f.pictures.target, [&](wxDC& dc) { f.list->PaintTo(dc, row); });
 }
 
 BENCHMARK(BM_BlitBaseline);
@@ -92,22 +61,14 @@ BENCHMARK(BM_OneRowRepaint);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("list_ctrl_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "list_ctrl_bench",
       {{"full repaint (3000 x 12) vs blit of the list", "BM_FullRepaint", "BM_BlitBaseline", 250.0, false},
-       {"one-row repaint vs blit of the list", "BM_OneRowRepaint", "BM_BlitBaseline", 6.0, false}});
-  Get().frame->Destroy();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+       {"one-row repaint vs blit of the list", "BM_OneRowRepaint", "BM_BlitBaseline", 6.0, false}},
+      [] {
+        Fixture& f = Get();
+        f.End();
+        delete &f;
+      });
 }

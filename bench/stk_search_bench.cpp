@@ -3,32 +3,18 @@
 // mutex, the 3000 rows of the popup's list and the popup shown, against
 // copying the 3000 names out of the same entries in the same run.
 // Needs a display: run under xvfb-run.
-#include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-
-#include "bench/bench_ratio.h"
+#include "bench/window_bench.h"
 #include "market/stk_list_wnd.h"
 #include "market/stk_wnd.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
 #include "resources/resource_ids.h"
-#include "session/data_manager.h"
 #include "session/protocol.h"
-#include "support/temp_dir.h"
 
 namespace {
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
 
 constexpr int kStocks = 3000;
 const char16_t* const kStems[] = {u"삼성", u"현대", u"KODEX ", u"SK", u"대한", u"한국", u"LG", u"에코"};
@@ -39,16 +25,12 @@ std::u16string Digits(int n, std::size_t width) {
   return std::u16string(s.begin(), s.end());
 }
 
-struct Fixture {
-  yul::test::TempDir dir;
-  std::unique_ptr<yul::CDataManager> dm;
-  std::unique_ptr<yul::WxEventLoop> loop;
-  wxFrame* frame = nullptr;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(400, 300)) {}
   yul::CStkWnd* box = nullptr;
 };
 
 void Build(Fixture& x) {
-  x.dm = std::make_unique<yul::CDataManager>(x.dir.path());
   x.dm->ClearFirstLogin();  // filed in name order, as after the login reply
   {
     yul::CMyLock lock(x.dm->DispatchMutex());
@@ -62,8 +44,6 @@ void Build(Fixture& x) {
       x.dm->InsertStockSorted(*slot);
     }
   }
-  x.loop = std::make_unique<yul::WxEventLoop>();
-  x.frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(400, 300));
   x.box = new yul::CStkWnd;
   x.box->CreateBox(wxRect(10, 10, 140, 22), x.frame, 1, yul::res::IDB_SEARCH_BUTTON, yul::res::IDB_COMBO_ARROW,
                    *x.loop, *x.dm, yul::kNoWindow);
@@ -73,10 +53,12 @@ void Build(Fixture& x) {
 }
 
 Fixture& Get() {
-  static Fixture f;
-  static const bool built = (Build(f), true);
-  (void)built;
-  return f;
+  static Fixture* f = [] {
+    auto* x = new Fixture;  // ended by main before wx goes
+    Build(*x);
+    return x;
+  }();
+  return *f;
 }
 
 void BM_CopyNames(benchmark::State& state) {
@@ -108,24 +90,15 @@ BENCHMARK(BM_KeyReleaseListsAll);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("stk_search_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv, {{"key release listing 3000 stocks vs copying the names", "BM_KeyReleaseListsAll", "BM_CopyNames", 10.0, false}});
-  Fixture& f = Get();
-  f.box->Detach();
-  f.frame->Destroy();
-  wxTheApp->ProcessIdle();
-  f.loop.reset();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+  return yul::bench::RunWindowBench(
+      argc, argv, "stk_search_bench",
+      {{"key release listing 3000 stocks vs copying the names", "BM_KeyReleaseListsAll", "BM_CopyNames", 10.0,
+        false}},
+      [] {
+        Fixture& f = Get();
+        f.box->Detach();
+        f.End();
+        delete &f;
+      });
 }

@@ -6,61 +6,30 @@
 // the window tests pump it (handle what is pending, sleep 1 ms), bound and
 // unbound in turns, three of each; the tick tests one flag and never asks the
 // X server for the pointer. Needs a display: run under xvfb-run.
-#include <time.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/uiaction.h>
 
-#include "bench/bench_ratio.h"
 #include "bench/blit_baseline.h"
+#include "bench/window_bench.h"
 #include "market/model/dispatch_record_reader.h"
 #include "market/stk_item.h"
 #include "market_model/tile_records.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/locks.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
+using yul::bench::Pump;
+using yul::bench::ThreadCpuSeconds;
 
 constexpr int kTiles = 300;
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-void Pump(std::chrono::milliseconds span) {
-  const auto until = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < until) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
-struct Fixture {
-  yul::test::TempDir dir;
-  std::unique_ptr<yul::CDataManager> dm;
-  std::unique_ptr<yul::WxEventLoop> loop;
+struct Fixture : yul::bench::WindowFixture {
+  Fixture() : WindowFixture(wxSize(900, 620)) {}
   std::unique_ptr<yul::DispatchRecordReader> reader;
-  wxFrame* frame = nullptr;
   std::vector<yul::CSTKItem*> tiles;
   std::vector<yul::CKJData*> records;
   yul::CSTKItem* painted = nullptr;
@@ -71,11 +40,8 @@ struct Fixture {
 Fixture& Get() {
   static Fixture* f = [] {
     auto* x = new Fixture;
-    x->dm = std::make_unique<yul::CDataManager>(x->dir.path());
     x->dm->SetBusinessDate(20240131);
-    x->loop = std::make_unique<yul::WxEventLoop>();
     x->reader = std::make_unique<yul::DispatchRecordReader>(*x->dm);
-    x->frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(900, 620));
     x->frame->Show();
     for (int i = 0; i < kTiles; ++i) {
       yul::test::ResultSpec s;
@@ -151,11 +117,7 @@ void BM_BlitBaseline(benchmark::State& state) {
 void BM_TilePaint(benchmark::State& state) {
   Fixture& f = Get();
   f.painted->SetStock(f.records.front());
-  wxMemoryDC target(f.target);
-  for (auto _ : state) {
-    f.painted->PaintTo(target);
-    benchmark::ClobberMemory();
-  }
+  yul::bench::PaintLoop(state, f.target, [&](wxDC& dc) { f.painted->PaintTo(dc); });
 }
 
 BENCHMARK(BM_IdleUnbound)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -165,28 +127,11 @@ BENCHMARK(BM_TilePaint);
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("tile_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
+  return yul::bench::RunWindowBench(
+      argc, argv, "tile_bench",
       {{"300 bound idle tiles vs unbound: UI CPU per 2 s", "BM_IdleBound/iterations:1/manual_time",
         "BM_IdleUnbound/iterations:1/manual_time", 1.5, false},
-       {"one tile's whole paint vs blit of 160 x 185", "BM_TilePaint", "BM_BlitBaseline", 200.0, false}});
-  Fixture& f = Get();
-  f.frame->Destroy();
-  while (wxTopLevelWindows.Find(f.frame) != nullptr) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-  }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+       {"one tile's whole paint vs blit of 160 x 185", "BM_TilePaint", "BM_BlitBaseline", 200.0, false}},
+      [] { yul::bench::DestroyFrame(Get().frame); });
 }

@@ -143,7 +143,6 @@ bool CKJChartWnd::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoo
     w->Bind(wxEVT_LEFT_DCLICK, &CKJChartWnd::OnPress, this);
   }
 
-  m_registration.SetTimer(kTrackTimer, std::chrono::milliseconds(5));
   UpdatePeriodButtons();
   Layout();
   return true;
@@ -360,6 +359,18 @@ void CKJChartWnd::TrackMouse() {
   const std::optional<ZoomRequest> zoom = m_tracker.Tick(sample, Frame());
   ApplyOverlay();
   if (zoom) ZoomToSelection(zoom->releaseX);
+  // The pointer has gone and this tick has cleared what it left: the
+  // timer rests until the pointer comes back.
+  if (!m_bPointerInside && m_tracker.Idle() && m_bTracking) {
+    m_registration.KillTimer(kTrackTimer);
+    m_bTracking = false;
+  }
+}
+
+void CKJChartWnd::StartTracking() {
+  if (m_bTracking) return;
+  m_registration.SetTimer(kTrackTimer, std::chrono::milliseconds(5));
+  m_bTracking = true;
 }
 
 void CKJChartWnd::ApplyOverlay() {
@@ -417,6 +428,7 @@ void CKJChartWnd::OnPointer(wxMouseEvent& event) {
   // also from outside it: inside means over one of the panes.
   m_bPointerInside = (w != nullptr && wxRect(w->GetClientSize()).Contains(event.GetPosition())) ||
                      m_layout.pricePane.Contains(p) || m_layout.volumePane.Contains(p);
+  StartTracking();
   event.Skip();
 }
 
@@ -426,13 +438,17 @@ void CKJChartWnd::OnPointerLeave(wxMouseEvent& event) {
   // pointer has left only when it is off both panes.
   const ChartPoint p{m_ptPointer.x, m_ptPointer.y};
   m_bPointerInside = m_layout.pricePane.Contains(p) || m_layout.volumePane.Contains(p);
+  StartTracking();  // the tick that clears the crosshair
   event.Skip();
 }
 
 void CKJChartWnd::OnPress(wxMouseEvent& event) {
   const wxPoint p = InChart(event);
   m_ptPointer = p;
-  if (m_tracker.Press({p.x, p.y}, Frame())) ApplyOverlay();
+  if (m_tracker.Press({p.x, p.y}, Frame())) {
+    ApplyOverlay();
+    StartTracking();
+  }
   event.Skip();
 }
 

@@ -56,7 +56,9 @@ class CPKT;
 class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
  public:
   static constexpr std::uint32_t kScrollTimer = 1410;  // one shot after a scroll-bar action
-  static constexpr std::uint32_t kTrackTimer = 1411;   // mouse tracking, every 5 ms
+  // Mouse tracking, every 5 ms while the pointer is over the panes or the
+  // crosshair still shows, so an idle chart does not wake the program.
+  static constexpr std::uint32_t kTrackTimer = 1411;
 
   CKJChartWnd() = default;
   ~CKJChartWnd() override;
@@ -107,6 +109,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   CTipWnd& ValueTip() { return m_tipValue; }
   CTipWnd& CandleTip() { return m_tipOHLC; }
   CMyLine& VerticalLine() { return m_wndVLine; }
+  bool Tracking() const { return m_bTracking; }
   CMyLine& HorizontalLine() { return m_wndHLine; }
   CMyZone& Zone() { return m_wndZone; }
   CRoundButton& PeriodButton(int index);
@@ -142,6 +145,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   void OnPress(wxMouseEvent&);
   void OnRelease(wxMouseEvent&);
   wxPoint InChart(const wxMouseEvent& event) const;
+  void StartTracking();
 
   CKJChartCandle m_wndCandle;
   CKJChartVolume m_wndVolume;
@@ -171,6 +175,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   CDataManager* m_pDataManager = nullptr;
   wxPoint m_ptPointer{-1, -1};  // last pointer position over the panes, chart coordinates
   bool m_bPointerInside = false;
+  bool m_bTracking = false;  // timer 1411 runs
 };
 
 }  // namespace yul

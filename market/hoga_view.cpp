@@ -57,7 +57,6 @@ bool CHogaView::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager&
   Bind(wxEVT_MOTION, &CHogaView::OnPointer, this);
   Bind(wxEVT_ENTER_WINDOW, &CHogaView::OnPointer, this);
   Bind(wxEVT_LEAVE_WINDOW, &CHogaView::OnPointer, this);
-  m_registration.SetTimer(kTooltipTimer, std::chrono::milliseconds(10));
   return true;
 }
 
@@ -155,11 +154,17 @@ void CHogaView::OnPointer(wxMouseEvent& event) {
   event.Skip();
   m_pointerIn = event.GetEventType() != wxEVT_LEAVE_WINDOW;
   m_pointer = event.GetPosition();
+  // The tick runs while the pointer is over the view, and once after it
+  // left, to hide the tooltip; then it rests until the pointer comes back.
+  if (!m_tooltipTicking) {
+    m_registration.SetTimer(kTooltipTimer, std::chrono::milliseconds(10));
+    m_tooltipTicking = true;
+  }
 }
 
-// Every 10 ms: the text of the level under the last pointer position, shown
-// once the pointer has rested 100 ms. No pointer query per tick: the motion
-// and leave events keep the position.
+// Every 10 ms while the pointer is over the view: the text of the level
+// under the last pointer position, shown once the pointer has rested 100 ms.
+// No pointer query per tick: the motion and leave events keep the position.
 void CHogaView::TooltipTick() {
   const std::u16string text =
       m_pointerIn ? PriceTipTextAt(HogaPoint{m_pointer.x, m_pointer.y}, Mapping(), m_paintState) : std::u16string();
@@ -168,6 +173,10 @@ void CHogaView::TooltipTick() {
   if (text.empty()) {
     m_tipText.clear();
     if (m_tooltip.IsShown()) m_tooltip.Hide();
+    if (!m_pointerIn && m_tooltipTicking) {
+      m_registration.KillTimer(kTooltipTimer);
+      m_tooltipTicking = false;
+    }
     return;
   }
   const bool changed = text != m_tipText;

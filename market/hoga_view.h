@@ -41,7 +41,7 @@ class CHogaView : public wxWindow,
                   public IHogaViewLink,
                   public IHogaQuoteSource {
  public:
-  static constexpr std::uint32_t kTooltipTimer = 10002;  // every 10 ms
+  static constexpr std::uint32_t kTooltipTimer = 10002;  // every 10 ms while the pointer is over the view
   static constexpr int kMemoId = 100;
   static constexpr int kTicksId = 101;
   static constexpr int kTileId = 102;
@@ -89,6 +89,7 @@ class CHogaView : public wxWindow,
   CHogaChe& Ticks() { return m_ticks; }
   CSTKItem& Tile() { return m_tile; }
   CTipPopup& Tooltip() { return m_tooltip; }
+  bool TooltipTicking() const { return m_tooltipTicking; }
   CHogaWorker* Worker() const { return m_worker.get(); }
   // The state the last paint drew, and the mapping of the current size.
   const HogaPaintState& PaintedState() const { return m_paintState; }
@@ -125,6 +126,7 @@ class CHogaView : public wxWindow,
   wxPoint m_lastCursor{-1, -1};
   int m_restTicks = 0;
   std::u16string m_tipText;
+  bool m_tooltipTicking = false;  // timer 10002 runs
 
   CHogaMemo m_memo;
   CHogaChe m_ticks;

@@ -39,7 +39,6 @@ bool CHoga20::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& l
   Bind(wxEVT_MOTION, &CHoga20::OnPointer, this);
   Bind(wxEVT_ENTER_WINDOW, &CHoga20::OnPointer, this);
   Bind(wxEVT_LEAVE_WINDOW, &CHoga20::OnPointer, this);
-  m_registration.SetTimer(kTooltipTimer, std::chrono::milliseconds(100));
   book.Bind(loop, Handle());
   wxSizeEvent size(GetSize());
   OnSize(size);
@@ -69,7 +68,13 @@ void CHoga20::OnMessage(WindowMessage& message) {
 }
 
 void CHoga20::OnTimer(std::uint32_t timerId) {
-  if (timerId == kTooltipTimer) TooltipAt(m_pointer, m_pointerIn);
+  if (timerId != kTooltipTimer) return;
+  TooltipAt(m_pointer, m_pointerIn);
+  // The pointer has gone and the tooltip with it: rest until it is back.
+  if (!m_pointerIn && !m_tooltip.IsShown() && m_tooltipTicking) {
+    m_registration.KillTimer(kTooltipTimer);
+    m_tooltipTicking = false;
+  }
 }
 
 void CHoga20::OnPaint(wxPaintEvent&) {
@@ -93,6 +98,11 @@ void CHoga20::OnPointer(wxMouseEvent& event) {
   event.Skip();
   m_pointerIn = event.GetEventType() != wxEVT_LEAVE_WINDOW;
   m_pointer = event.GetPosition();
+  // The tick runs while the pointer is over the book, and once after it left.
+  if (!m_tooltipTicking) {
+    m_registration.SetTimer(kTooltipTimer, std::chrono::milliseconds(100));
+    m_tooltipTicking = true;
+  }
 }
 
 // The level under the pointer, in canvas units through the mapping (so it

@@ -27,7 +27,7 @@ class CHoga20 : public wxWindow, public IMessageTarget {
  public:
   static constexpr int kMemoId = 100;
   static constexpr int kTicksId = 101;
-  static constexpr std::uint32_t kTooltipTimer = 15454;  // every 100 ms
+  static constexpr std::uint32_t kTooltipTimer = 15454;  // every 100 ms while the pointer is over the book
 
   CHoga20() = default;
   ~CHoga20() override;
@@ -49,6 +49,7 @@ class CHoga20 : public wxWindow, public IMessageTarget {
   CHogaMemo& Memo() { return m_memo; }
   CHogaChe& Ticks() { return m_ticks; }
   CTipPopup& Tooltip() { return m_tooltip; }
+  bool TooltipTicking() const { return m_tooltipTicking; }
   const std::u16string& TipText() const { return m_tipText; }
   const HogaPaintState& PaintedState() const { return m_paintState; }
   HogaMapping Mapping() const;
@@ -70,6 +71,7 @@ class CHoga20 : public wxWindow, public IMessageTarget {
   int m_paintCount = 0;
 
   bool m_pointerIn = false;
+  bool m_tooltipTicking = false;  // timer 15454 runs
   wxPoint m_pointer;
   wxPoint m_lastCursor{-1, -1};
   std::u16string m_tipText;

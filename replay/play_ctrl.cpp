@@ -86,7 +86,6 @@ bool CPlayCtrl::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop&
 
   m_registration.Attach(loop, *this);
   m_registration.SetTimer(kClockTimer, std::chrono::milliseconds(1000));
-  m_registration.SetTimer(kCrosshairTimer, std::chrono::milliseconds(10));
   return true;
 }
 
@@ -153,6 +152,12 @@ wxPoint CPlayCtrl::BarPoint(const wxMouseEvent& event) const {
 void CPlayCtrl::OnPointer(wxMouseEvent& event) {
   event.Skip();
   m_ptPointer = BarPoint(event);
+  // The crosshair's tick runs while the pointer moves over the bar and until
+  // the lines are hidden after it left the strip.
+  if (!m_bCrosshairTicking) {
+    m_registration.SetTimer(kCrosshairTimer, std::chrono::milliseconds(10));
+    m_bCrosshairTicking = true;
+  }
 }
 
 void CPlayCtrl::OnPress(wxMouseEvent& event) {
@@ -166,7 +171,13 @@ void CPlayCtrl::OnPress(wxMouseEvent& event) {
 
 void CPlayCtrl::OnTimer(std::uint32_t timerId) {
   if (timerId == kClockTimer) ClockTick();
-  if (timerId == kCrosshairTimer) MoveCrosshair();
+  if (timerId != kCrosshairTimer) return;
+  MoveCrosshair();
+  if (!m_layout.strip.Contains(m_ptPointer.x, m_ptPointer.y) && !m_lineV.IsShown() && !m_lineH.IsShown() &&
+      m_bCrosshairTicking) {
+    m_registration.KillTimer(kCrosshairTimer);
+    m_bCrosshairTicking = false;
+  }
 }
 
 void CPlayCtrl::ClockTick() {

@@ -41,7 +41,7 @@ class CPlayCtrl : public wxWindow, public IMessageTarget {
   static constexpr int kSliderId = 6564;
   static constexpr int kRange = play_bar::kRange;  // seconds from 08:00:00 to 16:00:00
   static constexpr std::uint32_t kClockTimer = 6700;      // every second
-  static constexpr std::uint32_t kCrosshairTimer = 6701;  // every 10 ms
+  static constexpr std::uint32_t kCrosshairTimer = 6701;  // every 10 ms while the pointer is over the bar
 
   CPlayCtrl() = default;
   ~CPlayCtrl() override;
@@ -68,6 +68,7 @@ class CPlayCtrl : public wxWindow, public IMessageTarget {
   CBitButton& FfButton() { return m_btnFF; }
   CBitButton& RfButton() { return m_btnRF; }
   CMyLine& VerticalLine() { return m_lineV; }
+  bool CrosshairTicking() const { return m_bCrosshairTicking; }
   CMyLine& HorizontalLine() { return m_lineH; }
   const play_bar::Layout& Places() const { return m_layout; }
   const std::string& ClockText() const { return m_strClock; }
@@ -115,6 +116,7 @@ class CPlayCtrl : public wxWindow, public IMessageTarget {
   // The pointer's last place from motion and leave events, and where the
   // crosshair was put for it.
   wxPoint m_ptPointer{-1, -1};
+  bool m_bCrosshairTicking = false;  // timer 6701 runs
   wxPoint m_ptCrosshair{-1, -1};
 };
 

@@ -48,6 +48,12 @@ void ChartTracker::FollowLines(ChartPoint p) {
   overlay_.hline = {true, p.y};
 }
 
+bool ChartTracker::Idle() const {
+  const ChartOverlay& o = overlay_;
+  return !dragging_ && !o.vline.shown && !o.hline.shown && o.date.text.empty() && o.value.text.empty() &&
+         o.ohlc.text.empty() && !o.zoneShown;
+}
+
 std::optional<ZoomRequest> ChartTracker::Tick(const CursorSample& sample, const TrackFrame& f) {
   if (!sample.active || f.price == nullptr || f.volume == nullptr) return std::nullopt;
   const std::optional<ChartPoint> cur = sample.inside ? std::optional<ChartPoint>(sample.p) : std::nullopt;

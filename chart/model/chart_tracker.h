@@ -75,6 +75,9 @@ class ChartTracker {
 
   const ChartOverlay& Overlay() const { return overlay_; }
   bool Dragging() const { return dragging_; }
+  // No drag, no line, no tip: a tick could only change something once the
+  // pointer comes back over the panes.
+  bool Idle() const;
   ChartPoint PressPoint() const { return press_; }
 
  private:

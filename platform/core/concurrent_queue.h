@@ -100,9 +100,15 @@ class ConcurrentQueue {
   }
 
   // Moves every item to the end of `out`, oldest first: one lock for a
-  // whole batch.
+  // whole batch. Into an empty `out` the two swap their contents, so a
+  // consumer that drains under a lock of its own holds that lock for no time
+  // however many items wait.
   void DrainInto(std::deque<T>& out) {
     std::lock_guard lock(mutex_);
+    if (out.empty()) {
+      out.swap(items_);
+      return;
+    }
     for (auto& item : items_) out.push_back(std::move(item));
     items_.clear();
   }

@@ -313,7 +313,14 @@ class WxEventLoop::Impl {
   wxEvtHandler waker_;
 };
 
-WxEventLoop::WxEventLoop() : impl_(std::make_unique<Impl>()) {}
+WxEventLoop::WxEventLoop() : impl_(std::make_unique<Impl>()) {
+  // After every timer tick and every wake the toolkit walks the whole window
+  // tree with an idle and an update-UI event. No window of ours handles
+  // either, so none is sent unless a window asks (wxWS_EX_PROCESS_IDLE,
+  // wxWS_EX_PROCESS_UI_UPDATES).
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+}
 WxEventLoop::~WxEventLoop() = default;
 
 bool WxEventLoop::Post(WindowHandle target, WindowMessage message) { return impl_->Post(target, std::move(message)); }

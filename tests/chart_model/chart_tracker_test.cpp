@@ -129,8 +129,14 @@ TEST_F(Tracking, OverTheVolumeTheValueTipShowsTheVolumeAndTheDateTipStays) {
 }
 
 TEST_F(Tracking, LeavingThePanesOrTheAxisHidesEverything) {
+  EXPECT_TRUE(tracker.Idle());
   tracker.Tick(At(OverPrice(10, 15000)), Frame());
+  tracker.Tick(At(OverPrice(10, 15000)), Frame());  // at rest: the tooltip too
+  EXPECT_FALSE(tracker.Idle());
   tracker.Tick(At(OverPrice(10, 15000), true, false), Frame());  // the pointer left the panes
+  // One tick after the pointer left has cleared everything: the window's
+  // timer may rest.
+  EXPECT_TRUE(tracker.Idle());
   const ChartOverlay& o = tracker.Overlay();
   EXPECT_FALSE(o.vline.shown);
   EXPECT_FALSE(o.hline.shown);
@@ -178,6 +184,7 @@ TEST_F(Tracking, ADragSpansTheZoneAndEndsWhenThePointerLeavesThePricePane) {
   const ChartOverlay& o = tracker.Overlay();
   EXPECT_TRUE(o.zoneShown);
   EXPECT_EQ(o.zone, (Rect{press.x, 30, press.x + 2, 371}));
+  EXPECT_FALSE(tracker.Idle());  // a drag goes on ticking wherever the pointer is
 
   tracker.Tick(At({XOf(20), 200}), Frame());
   EXPECT_EQ(o.zone, (Rect{press.x, 30, XOf(20), 371}));

@@ -145,6 +145,7 @@ TEST_F(ChartMouse, AMovePutsTheCrosshairAtTheCursorAndARestTheTooltip) {
   const wxPoint p = AtPrice(10, candles[10].close);
   user.MoveTo(*chart, p);
   ASSERT_TRUE(PumpUntil([&] { return chart->VerticalLine().IsShown(); }, 2s));
+  EXPECT_TRUE(chart->Tracking());
   EXPECT_EQ(chart->VerticalLine().GetPosition().x, p.x);
   EXPECT_EQ(chart->HorizontalLine().GetPosition().y, p.y);
   const std::int32_t v = chart->PricePane().ValueAtCursor(p - wxPoint(0, 30));
@@ -175,6 +176,17 @@ TEST_F(ChartMouse, AMovePutsTheCrosshairAtTheCursorAndARestTheTooltip) {
   EXPECT_EQ(chart->DateTip().GetText(), u"2023/12/22");
   // The crosshair never made the pictures again.
   EXPECT_EQ(chart->PricePane().RebuildCount(), rebuilds);
+
+  // Off the chart: the tick after the leave hides the crosshair and the
+  // tips, and the tracking timer rests until the pointer comes back.
+  user.MoveTo(*frame, {frame->GetSize().x + 40, 10});
+  ASSERT_TRUE(PumpUntil([&] { return !chart->Tracking(); }, 2s));
+  EXPECT_FALSE(chart->VerticalLine().IsShown());
+  EXPECT_FALSE(chart->HorizontalLine().IsShown());
+  EXPECT_FALSE(chart->ValueTip().IsShown());
+  EXPECT_FALSE(chart->CandleTip().IsShown());
+  user.MoveTo(*chart, p);
+  EXPECT_TRUE(PumpUntil([&] { return chart->VerticalLine().IsShown(); }, 2s));
 }
 
 TEST_F(ChartMouse, ADragFromCandle40To20ShowsThoseCandles) {

@@ -93,6 +93,9 @@ TEST_F(HogaViewTest, ThePriceTooltipShowsTheRateOfTheLevelUnderThePointer) {
   AddMaster(u"000100", u"알파", 1, 0, 10000);
   ASSERT_TRUE(Feed({Snapshot({.code = u"000100"})}));
   User user;
+  user.MoveTo(*frame, {frame->GetSize().x + 40, 10});  // off the view
+  PumpFor(50ms);
+  EXPECT_FALSE(view->TooltipTicking());  // no pointer, no tick
   // The best bid (10000) sits in row 20; the base price is 10000.
   user.MoveTo(*view, {290, hoga_layout::BidRowTop(0) + 9});
   ASSERT_TRUE(PumpUntil([&] { return view->Tooltip().IsShown(); }, 2000ms));
@@ -102,6 +105,13 @@ TEST_F(HogaViewTest, ThePriceTooltipShowsTheRateOfTheLevelUnderThePointer) {
   ASSERT_TRUE(PumpUntil([&] { return view->Tooltip().GetText() == u"1.50％"; }, 2000ms));
   user.MoveTo(*view, {100, 100});
   ASSERT_TRUE(PumpUntil([&] { return !view->Tooltip().IsShown(); }, 2000ms));
+  EXPECT_TRUE(view->TooltipTicking());  // the pointer is still over the view
+  // Off the view: one more tick hides what is left, then the timer rests.
+  user.MoveTo(*view, {290, hoga_layout::BidRowTop(0) + 9});
+  ASSERT_TRUE(PumpUntil([&] { return view->Tooltip().IsShown(); }, 2000ms));
+  user.MoveTo(*frame, {frame->GetSize().x + 40, 10});
+  ASSERT_TRUE(PumpUntil([&] { return !view->TooltipTicking(); }, 2000ms));
+  EXPECT_FALSE(view->Tooltip().IsShown());
 }
 
 TEST_F(HogaViewTest, TheReplayButtonRaisesTheOpenWindowAndOpensANewOneAfterItsClose) {

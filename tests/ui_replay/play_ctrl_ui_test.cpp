@@ -136,6 +136,7 @@ TEST_F(PlayCtrlTest, PlayStopsTheClockText) {
 
 TEST_F(PlayCtrlTest, AStripClickSeeksOnceAndTheCrosshairFollows) {
   const Rect strip = bar->Places().strip;
+  EXPECT_FALSE(bar->CrosshairTicking());  // no pointer yet, no tick
   // Onto the strip: the crosshair comes to the pointer.
   user.MoveTo(*bar, {300, 60});
   ASSERT_TRUE(PumpUntil([&] { return bar->VerticalLine().IsShown() && bar->HorizontalLine().IsShown(); }, 1000ms));
@@ -155,6 +156,10 @@ TEST_F(PlayCtrlTest, AStripClickSeeksOnceAndTheCrosshairFollows) {
   user.Click(*bar, {150, 100});
   EXPECT_TRUE(Seeks().empty());
   ASSERT_TRUE(PumpUntil([&] { return !bar->VerticalLine().IsShown() && !bar->HorizontalLine().IsShown(); }, 1000ms));
+  // Nothing left to follow: the tick rests until the pointer moves again.
+  EXPECT_TRUE(PumpUntil([&] { return !bar->CrosshairTicking(); }, 1000ms));
+  user.MoveTo(*bar, {300, 60});
+  EXPECT_TRUE(PumpUntil([&] { return bar->VerticalLine().IsShown(); }, 1000ms));
 }
 
 TEST_F(PlayCtrlTest, TheCrosshairWaitsWhileAnotherWindowIsActive) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -29,6 +30,22 @@ TEST(ConcurrentQueue, KeepsOrderAndOwnership) {
   EXPECT_EQ(**first, 0);
   EXPECT_EQ(Values(q.Drain()), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(q.Empty());
+}
+
+TEST(ConcurrentQueue, DrainIntoAppendsInOrderToAnEmptyOrAFilledDeque) {
+  Queue q;
+  std::deque<std::unique_ptr<int>> out;
+  for (int i = 0; i < 3; ++i) q.Push(std::make_unique<int>(i));
+  q.DrainInto(out);  // into an empty deque: the two trade contents
+  EXPECT_TRUE(q.Empty());
+  for (int i = 3; i < 5; ++i) q.Push(std::make_unique<int>(i));
+  q.DrainInto(out);  // behind what is there
+  EXPECT_TRUE(q.Empty());
+  q.Push(std::make_unique<int>(5));
+  EXPECT_EQ(**q.TryPop(), 5);
+  std::vector<int> values;
+  for (const auto& p : out) values.push_back(*p);
+  EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(ConcurrentQueue, RemoveIfKeepsTheOthersInOrder) {
