@@ -1,7 +1,8 @@
 // The whole program (in this process, on the toolkit's real loop) taking in
 // what a faulty server or a real exchange day can send, from the test peer's
 // hostile modes: the UI thread's longest turn, probed by a 10 ms timer on the
-// loop (its longest gap between two ticks), and the growth of the peak RSS
+// loop (its longest gap between two ticks; each tick takes the dispatch
+// mutex as a paint does), and the growth of the peak RSS
 // over the moment the session starts. A calm session (a stock selected, its
 // charts and book) is measured the same way beside them.
 //
@@ -82,7 +83,9 @@ struct Input {
 const std::vector<Input>& Inputs() {
   static const std::vector<Input> inputs = {
       {"calm session, a stock selected", "", 0, Apply::kSelect, 0, {}},
-      {"chart bomb: 2 x 3.2 M candle lines", "chart-bomb", 3'200'000, Apply::kSelect, 2, {}},
+      {"calm session, a replay opened", "", 0, Apply::kReplay, 0, {}},
+      // The most lines under the decoder's own cap of 64 MiB of text.
+      {"chart bomb: 2 x 3.0 M candle lines", "chart-bomb", 3'000'000, Apply::kSelect, 2, {}},
       {"replay chunk bomb: 33.5 M records", "replay-bomb", 33'500'000, Apply::kReplay, 1, {}},
       {"master of 250,000 entries, names descending", "big-master", 250'000, Apply::kNothing, 1, {}},
       {"scan of 100,000 records, 50 daily lines", "big-scan", 100'000, Apply::kNothing, 1, {}},
@@ -109,9 +112,14 @@ long JsonNumber(const std::string& json, const std::string& key) {
 
 // ---- The child: one input through the whole program ----
 
+// Each tick takes the dispatch mutex for a moment, as every paint of a tile
+// or a grid row and every search does: a worker that holds it long shows as
+// a long turn of the UI thread.
 class Probe : public wxTimer {
  public:
+  explicit Probe(yul::CDataManager& dm) : dm_(dm) {}
   void Notify() override {
+    { yul::CMyLock lock(dm_.DispatchMutex()); }
     const auto now = Clock::now();
     if (last_ != Clock::time_point{}) {
       const auto gap = now - last_;
@@ -127,6 +135,7 @@ class Probe : public wxTimer {
   Clock::time_point last_{};
   Clock::time_point lastBusy_ = Clock::now();
   Clock::duration longest_{};
+  yul::CDataManager& dm_;
 };
 
 int RunInput(const Input& in) {
@@ -185,10 +194,10 @@ int RunInput(const Input& in) {
     }
   });
 
-  Probe probe;
+  yul::CDataManager& dm = *app.m_pDataManager;
+  Probe probe(dm);
   probe.Start(10);
   wxGUIEventLoop loop;
-  yul::CDataManager& dm = *app.m_pDataManager;
   enum class Phase { kSession, kQuote, kInput, kAfter } phase = Phase::kSession;
   Clock::time_point sentAt{};
   const Clock::time_point started = Clock::now();

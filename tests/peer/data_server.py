@@ -61,14 +61,17 @@ of their own, so a request shows in the log while a large answer is still
 being sent. The log's "misbehaved" counts what was sent of the input (bombs,
 masters, scans: the packets; post-flood: the pushes).
   chart-bomb         every chart reply (3011) carries DATA that decodes to
-                     [3,200,000] copies of one short candle line (about
-                     220 KB on the wire)
+                     [3,000,000] copies of one short candle line (about
+                     200 KB on the wire)
   replay-bomb        the first replay chunk asked over the session (3001
                      TYPE "HOGA") is answered with the request's IX and an
                      encoded DATA (ZIP "YES") of [33,500,000] one-character
                      records (about 85 KB); later chunks are the day's own
-  big-master         the stock master (3002) holds [250,000] entries, their
-                     names in descending order (about 1.7 MB)
+  big-master         the login's master is the market's; once the program
+                     asks its first scan (so its login is handled), a second
+                     master (3002) of [250,000] entries follows, the market's
+                     stocks among them, the names in descending order (about
+                     3 MB), before the scan's answer
   big-scan           every scan is answered with [100,000] result records,
                      50 daily lines each (--daily-lines): the market's stocks
                      first, then made-up codes
@@ -97,7 +100,7 @@ OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood",
          "chart-bomb", "replay-bomb", "big-master", "big-scan", "market-scan", "post-flood")
 # The hostile inputs and their default sizes (see above).
-HOSTILE_SIZES = {"chart-bomb": 3200000, "replay-bomb": 33500000, "big-master": 250000, "big-scan": 100000,
+HOSTILE_SIZES = {"chart-bomb": 3000000, "replay-bomb": 33500000, "big-master": 250000, "big-scan": 100000,
                  "market-scan": 3000, "post-flood": 0}
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 FLOOD_DATA_CHARS = 80000
@@ -253,6 +256,7 @@ class Session:
             self.size = self.opts.misbehave_size or HOSTILE_SIZES[self.mode]
             self.log["misbehaved"] = 0
         self.replay_bombed = False
+        self.big_master_sent = False
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
         self.scanned = threading.Event()
         self.snapshot_sent = threading.Event()
@@ -379,7 +383,7 @@ class Session:
 
     def send_login(self):
         v = self.market.login_values()
-        master = self.master_data()
+        master = encode(self.market.master_lines())
         if self.opts.master_first:
             self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(
@@ -387,8 +391,6 @@ class Session:
             ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
         if not self.opts.master_first:
             self.send(wire(packet(3002, ("DATA", master))))
-            if self.mode == "big-master":
-                self.log["misbehaved"] += 1
         self.send(wire(packet(3012, ("DATA", self.dates_text()))))
 
     def dates_text(self):
@@ -397,18 +399,13 @@ class Session:
         before = [d for d in market_mod.weekdays_before(self.market.date, 61) if d < self.market.date]
         return "\n".join(before[:60])
 
-    def master_data(self):
-        """The encoded master; with big-master, the market's stocks and then
-        made-up ones up to the size, every name before the one after it in
-        descending order, as the worst case of a sorted insert."""
-        if self.mode != "big-master":
-            return encode(self.market.master_lines())
-        if self.mode == "big-master" and self.opts.master_first:
-            self.log["misbehaved"] += 1
+    def big_master(self):
+        """The encoded big master: the market's stocks and then made-up ones
+        up to the size, every name before the one after it in descending
+        order, as the worst case of a sorted insert. The made-up entries
+        carry only code, name, market and base price, so a large master
+        stays under the decoder's own cap on decoded text."""
         stocks = self.market.stocks
-        template = stocks[-1].master_text()
-        code_tag = "<SHCODE>%s</SHCODE>" % stocks[-1].code
-        name_tag = "<HNAME>%s</HNAME>" % stocks[-1].name
         codes = made_up_codes(self.market, max(0, self.size - len(stocks)))
         lines = []
         for n in range(min(self.size, len(stocks) + len(codes))):
@@ -417,8 +414,8 @@ class Session:
                 s = stocks[n]
                 lines.append(s.master_text().replace("<HNAME>%s</HNAME>" % s.name, "<HNAME>%s</HNAME>" % name))
             else:
-                lines.append(template.replace(code_tag, "<SHCODE>%s</SHCODE>" % codes[n - len(stocks)])
-                             .replace(name_tag, "<HNAME>%s</HNAME>" % name))
+                lines.append("<PKT><GBN>3002</GBN><SHCODE>%s</SHCODE><HNAME>%s</HNAME><MARKET>%d</MARKET>"
+                             "<KPRC>%d</KPRC></PKT>" % (codes[n - len(stocks)], name, 1 + n % 2, 1000 + n % 5000 * 5))
         return encode("\n".join(lines))
 
     def handle(self, text, logged=False):
@@ -427,6 +424,10 @@ class Session:
             self.log["requests"].append(text)
         if self.opts.verbose:
             print("peer data: %s" % text[:200], flush=True)
+        if code == 3014 and self.mode == "big-master" and not self.big_master_sent:
+            self.big_master_sent = True
+            self.send(wire(packet(3002, ("DATA", self.big_master()))))
+            self.log["misbehaved"] += 1
         if code == 3014:
             self.answer_scan(text)
         elif code == 3003:

@@ -197,6 +197,10 @@ class HostileInputEndToEnd : public AppEndToEnd {
           const auto now = Clock::now();
           if (now - lastLook >= 100ms) {  // the peer's log, not at every turn
             lastLook = now;
+            // The dispatch mutex for a moment, as the program's own paints
+            // of a tile or grid row take it: a worker that holds it long
+            // keeps the UI thread from the clicks as it does there.
+            { CMyLock lock(app.m_pDataManager->DispatchMutex()); }
             const std::string log = DataLog();
             while (answered < clicks.Made() &&
                    CountOf(log, "<IDX>" + std::to_string(idx[answered % 2]) + "</IDX>") >
