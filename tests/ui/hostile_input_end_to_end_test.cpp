@@ -1,10 +1,10 @@
 // The whole program against a peer that sends what a faulty server or a real
 // exchange day can send: a chart reply and a replay chunk that inflate far
 // past any real answer, a master and scans larger than a market, and pushes
-// for the shown stock as fast as the socket takes them. After each the
-// program is alive: a click on a scan mode is answered (its request reaches
-// the peer). The bound on the wait is generous; what is asserted is that the
-// answer comes. Each input is a little past its bound, so a run stays short.
+// for the shown stock as fast as the socket takes them. While the program
+// takes each in, and after, it stays alive: clicks on the scan modes are
+// answered (their requests reach the peer) within a generous bound; what is
+// asserted is that the answers come, not how fast.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -130,7 +130,18 @@ class LateClicks {
   std::jthread thread_;
 };
 
-class HostileInputEndToEnd : public AppEndToEnd {
+// One hostile input: the peer's mode and size, what the program does to
+// receive it, and how much of it the peer must have sent before the clicks.
+enum class Apply { kNothing, kSelect, kReplay };
+struct HostileCase {
+  const char* name;
+  const char* mode;
+  long size;
+  Apply apply;
+  long sent;
+};
+
+class HostileInputEndToEnd : public AppEndToEnd, public testing::WithParamInterface<HostileCase> {
  protected:
   // The peer misbehaving in `mode` with `size`, the program logged in.
   void StartProgram(CYULApp& app, const std::string& mode, long size) {
@@ -174,10 +185,12 @@ class HostileInputEndToEnd : public AppEndToEnd {
   }
 
   // Four clicks on two scan modes in turn (급등주, then 박스권), the first
-  // once the peer has sent `sent` of its input: each mode's 3014 reaches
-  // the peer within the bound after its click, while the program takes the
-  // input in and after.
-  void ExpectClicksAnswered(CYULApp& app, long sent) {
+  // once the peer has sent `sent` of its input (and, for a scan, once the
+  // data manager has taken in its end, so that the first click does not
+  // turn the scan away before its records are shown): each mode's 3014
+  // reaches the peer within the bound after its click, while the program
+  // takes the input in and after.
+  void ExpectClicksAnswered(CYULApp& app, long sent, bool scan = false) {
     CTopBar& bar = *app.MainFrame()->GetTopBar();
     const ScanModeButton modes[] = {ScanModeButton::kSky, ScanModeButton::kBox};
     const int idx[] = {3004, 3005};
@@ -187,7 +200,10 @@ class HostileInputEndToEnd : public AppEndToEnd {
       targets.push_back(wxPoint(r.x + 10, r.y + 10));
     }
     const int base[] = {Requests(idx[0]), Requests(idx[1])};
-    LateClicks clicks(targets, 4, [this, sent] { return Misbehaved(peer_->Get("/_data/log")) >= sent; });
+    CDataManager& dm = *app.m_pDataManager;
+    LateClicks clicks(targets, 4, [this, sent, scan, &dm] {
+      return Misbehaved(peer_->Get("/_data/log")) >= sent && (!scan || !dm.GetScanTimeStamp().empty());
+    });
     int answered = 0;
     bool late = false;
     auto lastLook = Clock::now() - 1s;
@@ -217,69 +233,46 @@ class HostileInputEndToEnd : public AppEndToEnd {
   int Requests(int idx) { return CountOf(DataLog(), "<IDX>" + std::to_string(idx) + "</IDX>"); }
 };
 
-// A daily chart reply of 1,000,000 candle lines (past both the line and
-// the decoded-text bounds) for each chart of the selected stock.
-TEST_F(HostileInputEndToEnd, AChartBombLeavesTheProgramAnswering) {
+TEST_P(HostileInputEndToEnd, TheProgramAnswersClicksWhileAndAfterItTakesTheInput) {
+  const HostileCase& c = GetParam();
   CYULApp app(folder_.path());
-  StartProgram(app, "chart-bomb", 1'000'000);
-  WaitSession(app);
-  SelectStock(app);
-  ExpectClicksAnswered(app, 2);
+  StartProgram(app, c.mode, c.size);
+  if (c.apply != Apply::kNothing) {
+    WaitSession(app);
+    SelectStock(app);
+  }
+  if (c.apply == Apply::kReplay) {
+    CHogaView* hoga = app.MainFrame()->GetHogaView();
+    ASSERT_TRUE(test::PumpUntil([&] { return hoga->CopyQuote().quote.price != 0; }, kSendBound));
+    ASSERT_TRUE(hoga->OpenPlayer());
+  }
+  const std::string mode = c.mode;
+  ExpectClicksAnswered(app, c.sent, mode == "big-scan" || mode == "market-scan");
+  if (mode == "market-scan") {
+    // A whole market's scan is within the bounds: its tiles are shown.
+    CKJView& view = *app.MainFrame()->GetKJView();
+    EXPECT_TRUE(test::PumpUntil([&] { return !view.TileBoard().ShownTiles().empty(); }, kSendBound));
+  }
   Stop(app);
 }
 
-// The replay's first chunk over the session inflates to 5,000,000 records.
-TEST_F(HostileInputEndToEnd, AReplayChunkBombLeavesTheProgramAnswering) {
-  CYULApp app(folder_.path());
-  StartProgram(app, "replay-bomb", 5'000'000);
-  WaitSession(app);
-  SelectStock(app);
-  CHogaView* hoga = app.MainFrame()->GetHogaView();
-  ASSERT_TRUE(test::PumpUntil([&] { return hoga->CopyQuote().quote.price != 0; }, kSendBound));
-  ASSERT_TRUE(hoga->OpenPlayer());
-  ExpectClicksAnswered(app, 1);
-  Stop(app);
-}
-
-// A master of 250,000 entries in descending name order, as the session
-// opens.
-TEST_F(HostileInputEndToEnd, ABigMasterLeavesTheProgramAnswering) {
-  CYULApp app(folder_.path());
-  StartProgram(app, "big-master", 250'000);
-  ExpectClicksAnswered(app, 1);
-  Stop(app);
-}
-
-// Every scan brings 10,500 records (past the bound), shown in tile mode,
-// from the first one after the login on.
-TEST_F(HostileInputEndToEnd, ABigScanLeavesTheProgramAnswering) {
-  CYULApp app(folder_.path());
-  StartProgram(app, "big-scan", 10'500);
-  ExpectClicksAnswered(app, 1);
-  Stop(app);
-}
-
-// Every scan brings a whole market, 3,000 records (within the bound), shown
-// in tile mode.
-TEST_F(HostileInputEndToEnd, AWholeMarketScanInTilesLeavesTheProgramAnswering) {
-  CYULApp app(folder_.path());
-  StartProgram(app, "market-scan", 3'000);
-  ExpectClicksAnswered(app, 1);
-  CKJView& view = *app.MainFrame()->GetKJView();
-  EXPECT_TRUE(test::PumpUntil([&] { return !view.TileBoard().ShownTiles().empty(); }, kSendBound));
-  Stop(app);
-}
-
-// Book and price pushes of the selected stock, 300,000 as fast as the
-// socket takes them: clicks are answered while they pour in, and after.
-TEST_F(HostileInputEndToEnd, APostFloodLeavesTheProgramAnswering) {
-  CYULApp app(folder_.path());
-  StartProgram(app, "post-flood", 300'000);
-  WaitSession(app);
-  SelectStock(app);
-  ExpectClicksAnswered(app, 20'000);
-  Stop(app);
-}
+// Each input a little past its bound (the market-size scan within it), so
+// a run stays short: a daily chart reply of 1,000,000 candle lines for each
+// chart of the selected stock (past the line and the decoded-text bounds);
+// the replay's first chunk over the session of 5,000,000 records; a master
+// of 250,000 entries in descending name order once the login is handled;
+// scans of 10,500 records and of a whole market, 3,000, shown in tile mode
+// from the first after the login on; the selected stock's book and price
+// pushes, 300,000 as fast as the socket takes them.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HostileInputEndToEnd,
+    ::testing::Values(HostileCase{"chart_bomb", "chart-bomb", 1'000'000, Apply::kSelect, 2},
+                      HostileCase{"replay_chunk_bomb", "replay-bomb", 5'000'000, Apply::kReplay, 1},
+                      HostileCase{"big_master", "big-master", 250'000, Apply::kNothing, 1},
+                      HostileCase{"big_scan", "big-scan", 10'500, Apply::kNothing, 1},
+                      HostileCase{"market_scan_in_tiles", "market-scan", 3'000, Apply::kNothing, 1},
+                      HostileCase{"post_flood", "post-flood", 300'000, Apply::kSelect, 20'000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace yul
