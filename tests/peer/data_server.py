@@ -53,9 +53,37 @@ Misbehaviour, on chosen connections (numbered from 1):
                      encoded master lines) as fast as the client takes them;
                      the session log counts in "blocked" the sends that found
                      the socket full, and in "flooded" the packets sent
+
+Hostile inputs, as a faulty server or a real exchange day can send them
+(--misbehave-size N replaces the default size given in brackets). On these
+connections the requests are logged as they arrive and answered by a thread
+of their own, so a request shows in the log while a large answer is still
+being sent. The log's "misbehaved" counts what was sent of the input (bombs,
+masters, scans: the packets; post-flood: the pushes).
+  chart-bomb         every chart reply (3011) carries DATA that decodes to
+                     [3,000,000] copies of one short candle line (about
+                     200 KB on the wire)
+  replay-bomb        the first replay chunk asked over the session (3001
+                     TYPE "HOGA") is answered with the request's IX and an
+                     encoded DATA (ZIP "YES") of [33,500,000] one-character
+                     records (about 85 KB); later chunks are the day's own
+  big-master         the login's master is the market's; once the program
+                     asks its first scan (so its login is handled), a second
+                     master (3002) of [250,000] entries follows, the market's
+                     stocks among them, the names in descending order (about
+                     3 MB), before the scan's answer
+  big-scan           every scan is answered with [100,000] result records,
+                     50 daily lines each (--daily-lines): the market's stocks
+                     first, then made-up codes
+  market-scan        the same with [3,000] records: a whole-market scan
+  post-flood         once a stock is selected (3003 answered), its order-book
+                     and price pushes (2002 "HOGA" and "CPRC", alternating)
+                     as fast as the socket takes them; [0] pushes: until the
+                     connection ends
 """
 
 import base64
+import queue
 import random
 import re
 import select
@@ -69,7 +97,11 @@ import replay_chunks
 import replay_day
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
-MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood")
+MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood",
+         "chart-bomb", "replay-bomb", "big-master", "big-scan", "market-scan", "post-flood")
+# The hostile inputs and their default sizes (see above).
+HOSTILE_SIZES = {"chart-bomb": 3000000, "replay-bomb": 33500000, "big-master": 250000, "big-scan": 100000,
+                 "market-scan": 3000, "post-flood": 0}
 TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 FLOOD_DATA_CHARS = 80000
 CHART_SHAPES = ("normal", "empty", "short", "huge")
@@ -81,6 +113,30 @@ TRADE_LOG_LIMIT = 100000
 def encode(text):
     """The server's payload encoding: base64 of zlib-deflated UTF-8."""
     return base64.b64encode(zlib.compress(text.encode("utf-8"))).decode("ascii")
+
+
+def encode_repeated(unit, count):
+    """encode(unit * count) without holding the expanded text: a bomb's
+    payload. Cached, as a bomb is sent again and again."""
+    key = (unit, count)
+    if key not in _REPEATED:
+        raw = unit.encode("utf-8")
+        z = zlib.compressobj()
+        out = []
+        block = raw * max(1, (1 << 20) // len(raw))
+        per_block = (1 << 20) // len(raw) or 1
+        left = count
+        while left > 0:
+            n = min(left, per_block)
+            out.append(z.compress(block if n == per_block else raw * n))
+            left -= n
+        out.append(z.flush())
+        _REPEATED.clear()
+        _REPEATED[key] = base64.b64encode(b"".join(out)).decode("ascii")
+    return _REPEATED[key]
+
+
+_REPEATED = {}
 
 
 def packet(code, *pairs):
@@ -103,6 +159,19 @@ def value(text, tag, default=""):
     return text[start:b] if b >= start else ""
 
 
+def made_up_codes(mk, count):
+    """`count` six-digit codes of no stock of the market, ascending, for
+    inputs larger than the market."""
+    out = []
+    n = 0
+    while len(out) < count and n < 1000000:
+        code = "%06d" % n
+        if code not in mk.by_code:
+            out.append(code)
+        n += 1
+    return out
+
+
 def int_value(text, tag, default=0):
     m = re.match(r"\s*([+-]?\d+)", value(text, tag, str(default)).replace(",", ""))
     return int(m.group(1)) if m else 0
@@ -113,8 +182,9 @@ class Options:
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
                  push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
                  scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
-                 stale_minutes=0, holiday=False, odd_names=False, master_first=False):
+                 stale_minutes=0, holiday=False, odd_names=False, master_first=False, misbehave_size=0):
         self.seed = seed
+        self.misbehave_size = misbehave_size
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
         self.stocks = stocks
         self.date = date
@@ -181,6 +251,12 @@ class Session:
         self.last_trade = None  # [code, HHMMSS, price, volume] of the last price push made
         self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0, "trades": [],
                     "blocked": 0, "flooded": 0}
+        self.hostile = self.mode in HOSTILE_SIZES
+        if self.hostile:
+            self.size = self.opts.misbehave_size or HOSTILE_SIZES[self.mode]
+            self.log["misbehaved"] = 0
+        self.replay_bombed = False
+        self.big_master_sent = False
         self.rng = random.Random("session:%s:%s" % (self.opts.seed, number))
         self.scanned = threading.Event()
         self.snapshot_sent = threading.Event()
@@ -271,20 +347,50 @@ class Session:
             self.send(wire(packet(3002, ("DATA", "x" * (17 << 20)))))
         if self.mode == "flood":
             threading.Thread(target=self.flood, daemon=True).start()
+        if self.mode == "post-flood":
+            threading.Thread(target=self.post_flood, daemon=True).start()
         if self.opts.push_rate != 0:
             threading.Thread(target=self.push_loop, daemon=True).start()
+        if self.hostile:
+            self.serve_apart(it)
+            return
         for raw in it:
             self.handle(raw.decode("utf-8", "replace"))
 
+    def serve_apart(self, it):
+        """Logs each request as it arrives and answers it on a thread of its
+        own, in order: a large answer still being sent does not hide the
+        requests that came after it."""
+        pending = queue.Queue()
+
+        def answer():
+            while True:
+                text = pending.get()
+                if text is None:
+                    return
+                try:
+                    self.handle(text, logged=True)
+                except OSError:
+                    return
+
+        worker = threading.Thread(target=answer, daemon=True)
+        worker.start()
+        for raw in it:
+            text = raw.decode("utf-8", "replace")
+            self.log["requests"].append(text)
+            pending.put(text)
+        pending.put(None)
+
     def send_login(self):
         v = self.market.login_values()
+        master = encode(self.market.master_lines())
         if self.opts.master_first:
-            self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
+            self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(
             1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", v["JIF"]), ("MYS", v["MYS"]),
             ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
         if not self.opts.master_first:
-            self.send(wire(packet(3002, ("DATA", encode(self.market.master_lines())))))
+            self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(3012, ("DATA", self.dates_text()))))
 
     def dates_text(self):
@@ -293,11 +399,35 @@ class Session:
         before = [d for d in market_mod.weekdays_before(self.market.date, 61) if d < self.market.date]
         return "\n".join(before[:60])
 
-    def handle(self, text):
+    def big_master(self):
+        """The encoded big master: the market's stocks and then made-up ones
+        up to the size, every name before the one after it in descending
+        order, as the worst case of a sorted insert. The made-up entries
+        carry only code, name, market and base price, so a large master
+        stays under the decoder's own cap on decoded text."""
+        stocks = self.market.stocks
+        codes = made_up_codes(self.market, max(0, self.size - len(stocks)))
+        lines = []
+        for n in range(min(self.size, len(stocks) + len(codes))):
+            name = "종목%07d" % (self.size - n)
+            if n < len(stocks):
+                s = stocks[n]
+                lines.append(s.master_text().replace("<HNAME>%s</HNAME>" % s.name, "<HNAME>%s</HNAME>" % name))
+            else:
+                lines.append("<PKT><GBN>3002</GBN><SHCODE>%s</SHCODE><HNAME>%s</HNAME><MARKET>%d</MARKET>"
+                             "<KPRC>%d</KPRC></PKT>" % (codes[n - len(stocks)], name, 1 + n % 2, 1000 + n % 5000 * 5))
+        return encode("\n".join(lines))
+
+    def handle(self, text, logged=False):
         code = int_value(text, "GBN")
-        self.log["requests"].append(text)
+        if not logged:
+            self.log["requests"].append(text)
         if self.opts.verbose:
             print("peer data: %s" % text[:200], flush=True)
+        if code == 3014 and self.mode == "big-master" and not self.big_master_sent:
+            self.big_master_sent = True
+            self.send(wire(packet(3002, ("DATA", self.big_master()))))
+            self.log["misbehaved"] += 1
         if code == 3014:
             self.answer_scan(text)
         elif code == 3003:
@@ -307,6 +437,10 @@ class Session:
         elif code == 3001 and value(text, "TYPE") == "TOT":
             self.answer_replay_summary(text)
         elif code == 3001 and value(text, "TYPE") == "HOGA":
+            if self.mode == "replay-bomb" and not self.replay_bombed:
+                self.replay_bombed = True
+                self.send_replay_bomb(text)
+                return
             self.send(wire(self.server.chunks.answer(text)))
 
     # --- answers ---
@@ -330,12 +464,40 @@ class Session:
         kind = int_value(text, "IDX")
         htime = value(text, "HTIME")
         stamp = htime if (kind == 3016 and len(htime) >= 12) else self.stamp()
+        if self.mode in ("big-scan", "market-scan"):
+            self.answer_big_scan(kind, stamp)
+            self.scanned.set()
+            return
         found = self.market.scan(kind, int_value(text, "MARKET"), htime)
         self.last_scan = found
         out = [wire(self.result_packet(s, kind, stamp)) for s in found]
         out.append(wire(packet(3014, ("END", 1), ("DT", stamp))))
         self.send(b"".join(out))
         self.scanned.set()
+
+    def answer_big_scan(self, kind, stamp):
+        """`size` result records: the market's stocks, then made-up codes
+        on the same stocks' records, sent in writes of a few MB."""
+        stocks = self.market.stocks
+        self.last_scan = stocks[:self.size]
+        texts = [self.result_packet(s, kind, stamp) for s in stocks[:self.size]]
+        codes = made_up_codes(self.market, max(0, self.size - len(texts)))
+        out = []
+        for n in range(min(self.size, len(texts) + len(codes))):
+            if n < len(texts):
+                out.append(wire(texts[n]))
+            else:
+                s = stocks[n % len(stocks)]
+                code = codes[n - len(texts)]
+                out.append(wire(texts[n % len(texts)].replace("<SHCODE>%s</SHCODE>" % s.code,
+                                                              "<SHCODE>%s</SHCODE>" % code)
+                                .replace("|%s</CPKT>" % s.code, "|%s</CPKT>" % code)))
+            if len(out) >= 1000:
+                self.send(b"".join(out))
+                out = []
+        out.append(wire(packet(3014, ("END", 1), ("DT", stamp))))
+        self.send(b"".join(out))
+        self.log["misbehaved"] += 1
 
     def answer_snapshot(self, text):
         s = self.market.by_code.get(value(text, "SHCODE"))
@@ -393,9 +555,16 @@ class Session:
             self.stale_left -= 1
             newest_day = self.market.business_dates[1]
         lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, self.clock.minute_of_day(), newest_day)
+        data = encode(lines)
+        if self.mode == "chart-bomb":
+            # One short flat candle over and over: the most lines a few
+            # hundred KB can carry.
+            data = encode_repeated("%s|0|5|5|5|5|1\n" % self.market.date, self.size)
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
-            ("DATA", encode(lines)), ("CPKT", s.quote_line(self.hhmmss())))))
+            ("DATA", data), ("CPKT", s.quote_line(self.hhmmss())))))
+        if self.mode == "chart-bomb":
+            self.log["misbehaved"] += 1
 
     def answer_replay_summary(self, text):
         """A replay day's per-minute summary (TYPE "TOT"); for a day other
@@ -411,6 +580,48 @@ class Session:
             ("SOC", memo), ("ZIP", "NO"), ("DATA", "\r\n".join(lines)))))
         if s is not None and ymd != self.market.date:
             self.send(wire(s.master_text().replace("<GBN>3002</GBN>", "<GBN>3018</GBN>")))
+
+    def send_replay_bomb(self, text):
+        """A chunk of the request's stock and IX whose DATA decodes to
+        `size` records of one character each."""
+        self.send(wire(
+            "<PKT><GBN>3001</GBN><SHCODE>%s</SHCODE><MARKET>%s</MARKET><YMD>%s</YMD><HTIME>%s</HTIME>"
+            "<TYPE>HOGA</TYPE><IX>%s</IX><ZIP>YES</ZIP><DATA>%s</DATA><CDATA>%s</CDATA></PKT>" % (
+                value(text, "SHCODE"), value(text, "MARKET"), value(text, "YMD"), value(text, "HTIME"),
+                value(text, "IX") or "1", encode_repeated("1\n", self.size), encode(""))))
+        self.log["misbehaved"] += 1
+
+    def post_flood(self):
+        """The selected stock's book and price pushes, alternating, in large
+        writes as fast as the client reads them (a write blocks while its
+        socket is full)."""
+        while self.alive and not self.snapshot_sent.wait(0.1):
+            pass
+        s = self.selected
+        if s is None:
+            return
+        t = self.hhmmss()
+        pool = []
+        for n in range(2048):
+            if n % 2 == 0:
+                pool.append(wire(packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))))
+            else:
+                vol = self.market.move(s)
+                btot, stot = self.market.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
+                pool.append(wire(packet(2002, ("RES", "CPRC"), ("STKCD", s.code),
+                                        ("DATA", s.quote_line(t, vol, self.rng.choice("+-"))),
+                                        ("BTOT", btot), ("STOT", stot))))
+        sent = 0
+        try:
+            while self.alive and (self.size == 0 or sent < self.size):
+                n = len(pool) if self.size == 0 else min(len(pool), self.size - sent)
+                if not select.select([], [self.conn], [], 0)[1]:
+                    self.log["blocked"] += 1
+                self.send(b"".join(pool[:n]))
+                sent += n
+                self.log["misbehaved"] = sent
+        except OSError:
+            pass
 
     def flood_data(self):
         """Encoded master lines, at least FLOOD_DATA_CHARS long: the same

@@ -9,7 +9,8 @@ tests, the benchmarks and scripts/run.
         [--push-after-select] [--scan-size N]
         [--daily-lines 50] [--odd-books] [--clock HHMMSS] [--clock-rate 1] [--stale-minutes N]
         [--holiday] [--odd-names] [--master-first]
-        [--misbehave MODE] [--misbehave-on 1,3] [--flood-count 1000] [--login-host 127.0.0.1]
+        [--misbehave MODE] [--misbehave-on 1,3] [--misbehave-size N] [--flood-count 1000]
+        [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
@@ -18,9 +19,11 @@ stdout:  {"data_port": 40001, "http_port": 40002}
 dies leaves no peer behind.
 
 Data server: see data_server.py (modes of --misbehave: close-mid-packet,
-garbage, huge, stall, vanish, refuse, flood; they apply to the connections
-numbered in --misbehave-on, default the first; --flood-count is the number of
-packets of a flood). The login page names the data server by --login-host:
+garbage, huge, stall, vanish, refuse, flood, and the hostile inputs chart-bomb,
+replay-bomb, big-master, big-scan, market-scan, post-flood; they apply to the
+connections numbered in --misbehave-on, default the first; --flood-count is
+the number of packets of a flood, --misbehave-size the size of a hostile
+input: candle lines, records, entries or pushes). The login page names the data server by --login-host:
 the dotted 127.0.0.1, or a host name such as "localhost" that the client has
 to resolve.
 
@@ -94,6 +97,8 @@ def parse_args(argv):
                    help="every scan finds this many stocks; the market grows to hold them in each market")
     p.add_argument("--misbehave", choices=data_server.MODES)
     p.add_argument("--misbehave-on", default="1", help="connection numbers, comma-separated")
+    p.add_argument("--misbehave-size", type=int, default=0,
+                   help="size of a hostile input (0: the mode's default; see data_server.py)")
     p.add_argument("--login-host", default="127.0.0.1", choices=("127.0.0.1", "localhost"),
                    help="how the login page names the data server")
     p.add_argument("--chart-shape", choices=data_server.CHART_SHAPES, default="normal",
@@ -130,6 +135,8 @@ def parse_args(argv):
         p.error("--clock-rate takes a positive number")
     args.push_rate = -1.0 if args.push_rate == "max" else float(args.push_rate)
     args.misbehave_on = [int(x) for x in args.misbehave_on.split(",") if x.strip()]
+    if args.misbehave_size < 0:
+        p.error("--misbehave-size takes 0 or more")
     return args
 
 
@@ -142,7 +149,8 @@ def main(argv=None):
                                daily_lines=args.daily_lines, chart_shape=args.chart_shape, scan_size=args.scan_size,
                                odd_books=args.odd_books, push_after_select=args.push_after_select, clock=args.clock,
                                clock_rate=args.clock_rate, stale_minutes=args.stale_minutes,
-                               holiday=args.holiday, odd_names=args.odd_names, master_first=args.master_first)
+                               holiday=args.holiday, odd_names=args.odd_names, master_first=args.master_first,
+                               misbehave_size=args.misbehave_size)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()
