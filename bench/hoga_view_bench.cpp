@@ -18,22 +18,17 @@
 #include "market_model/book_fixture.h"
 #include "platform/core/text.h"
 #include "session/locks.h"
-#include "session/payload_decoder.h"
+#include "support/identity_decoder.h"
 #include "session/protocol.h"
 
 namespace {
 
 constexpr int kBurst = 1000;
 
-class NoDecoder final : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view) const override { return {}; }
-};
-
 using yul::bench::ThreadCpuSeconds;
 
 struct Fixture : yul::bench::WindowFixture {
-  NoDecoder decoder;
+  yul::test::IdentityDecoder decoder;
   yul::CHogaView* view = nullptr;
   yul::CYULView* ratio = nullptr;
   yul::test::BookFixture book = yul::test::LoadBookFixture();

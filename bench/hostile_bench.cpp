@@ -30,31 +30,24 @@
 #include <thread>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/program_session.h"
+#include "bench/window_bench.h"
 #include "market/hoga_view.h"
-#include "platform/core/text.h"
-#include "platform/ui/toolkit_setup.h"
 #include "session/data_manager.h"
 #include "session/kj_socket.h"
 #include "session/locks.h"
 #include "session/protocol.h"
-#include "session/settings_files.h"
-#include "session/wire_test_support.h"
-#include "shell/login_dlg.h"
-#include "shell/main_frame.h"
-#include "shell/yul_app.h"
-#include "tests/ui/ui_script.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using yul::bench::ProcStatusKb;
 
 constexpr auto kChildTimeout = 240s;
 constexpr long kChildRssMb = 2500;
@@ -93,16 +86,6 @@ const std::vector<Input>& Inputs() {
       {"post flood of the selected stock, 10 s", "post-flood", 0, Apply::kSelect, 1, {}},
   };
   return inputs;
-}
-
-long StatusKb(const std::string& file, const char* key) {
-  std::ifstream in(file);
-  std::string line;
-  const std::size_t n = std::strlen(key);
-  while (std::getline(in, line)) {
-    if (line.compare(0, n, key) == 0) return std::atol(line.c_str() + n);
-  }
-  return -1;
 }
 
 long JsonNumber(const std::string& json, const std::string& key) {
@@ -144,40 +127,13 @@ int RunInput(const Input& in) {
     args.insert(args.end(), {"--misbehave", in.mode, "--misbehave-size", std::to_string(in.size)});
   }
   args.insert(args.end(), in.peerArgs.begin(), in.peerArgs.end());
-  yul::test::PeerProcess peer(args);
-  if (!peer.ok()) return 2;
-  yul::test::ScratchFolder folder;
-  std::filesystem::copy_file(std::filesystem::path(YUL_BIN_DIR) / "KJCommDEC.so", folder.path() / "KJCommDEC.so");
-  const std::u16string base = yul::AsciiToUtf16("http://127.0.0.1:" + std::to_string(peer.httpPort()) + "/");
-  yul::PacketList settings;
-  settings.push_back(std::make_unique<yul::Packet>(u"<PKT><GBN>0</GBN><CFG>2</CFG><WEB>" + base + u"</WEB><MEMBER>" +
-                                                   base + u"</MEMBER></PKT>"));
-  yul::WritePacketFile(folder.path() / "kjx.cfg", settings);
-
-  yul::CYULApp app(folder.path());
-  auto dialog = [] {
-    for (wxWindow* w : wxTopLevelWindows) {
-      if (auto* d = dynamic_cast<yul::CLoginDlg*>(w); d != nullptr && d->IsShownOnScreen()) return d;
-    }
-    return static_cast<yul::CLoginDlg*>(nullptr);
-  };
-  yul::test::UiScript login;
-  login.Then("the login dialog", [&] { return dialog() != nullptr; })
-      .Do("ID, password, login", [&] {
-        yul::CLoginDlg* d = dialog();
-        d->IdEdit().ChangeValue("trader7");
-        d->PasswordEdit().ChangeValue("demo");
-        d->OnOK();
-      })
-      .Then("the dialog has gone", [&] { return dialog() == nullptr; });
-  login.OnTimeout([&] {
-    if (yul::CLoginDlg* d = dialog()) d->EndModal(wxID_CANCEL);
-  });
-  login.Run();
-  if (!app.InitInstance() || app.MainFrame() == nullptr) return 3;
+  yul::bench::ProgramSession session(args);
+  if (!session.ok()) return 2;
+  yul::CYULApp app(session.folder());
+  if (!session.Start(app, "trader7", "demo")) return 3;
 
   // From here on: the session opens, the input comes.
-  const long baseKb = StatusKb("/proc/self/status", "VmRSS:");
+  const long baseKb = ProcStatusKb("/proc/self/status", "VmRSS:");
   { std::ofstream("/proc/self/clear_refs") << "5"; }  // the peak from now on
   std::printf("BASE %ld\n", baseKb);
   std::fflush(stdout);
@@ -185,7 +141,7 @@ int RunInput(const Input& in) {
   std::atomic<long> sent{-1}, blocked{0};
   std::jthread poller([&](std::stop_token stop) {
     while (!stop.stop_requested()) {
-      const std::string log = peer.Get("/_data/log");
+      const std::string log = session.peer().Get("/_data/log");
       if (!log.empty()) {
         sent.store(JsonNumber(log, "misbehaved"));
         blocked.store(JsonNumber(log, "blocked"));
@@ -260,7 +216,7 @@ int RunInput(const Input& in) {
   loop.Run();
   probe.Stop();
   driver.Stop();
-  const long peakKb = StatusKb("/proc/self/status", "VmHWM:");
+  const long peakKb = ProcStatusKb("/proc/self/status", "VmHWM:");
   std::printf("RESULT longest_gap_ms=%.1f rss_growth_mb=%.1f peak_mb=%.1f blocked=%ld seconds=%.1f\n",
               probe.LongestMs(), (peakKb - baseKb) / 1024.0, peakKb / 1024.0, blocked.load(),
               std::chrono::duration<double>(Clock::now() - started).count());
@@ -326,7 +282,7 @@ Outcome RunChild(std::size_t index) {
       else text.append(buf, static_cast<std::size_t>(n));
     }
     if (baseKb < 0 && text.find("BASE ") != std::string::npos) baseKb = std::atol(text.c_str() + text.find("BASE ") + 5);
-    const long rss = StatusKb(status, "VmRSS:");
+    const long rss = ProcStatusKb(status, "VmRSS:");
     if (rss > maxKb) maxKb = rss;
     const bool tooLong = Clock::now() - start > kChildTimeout;
     const bool tooBig = rss / 1024 > kChildRssMb;
@@ -375,26 +331,15 @@ void BM_Hostile(benchmark::State& state) {
 
 }  // namespace
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("hostile_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
+  if (!yul::bench::HasDisplay("hostile_bench")) return 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--input=", 8) == 0) {
       const auto index = static_cast<std::size_t>(std::atoi(argv[i] + 8));
       if (index >= Inputs().size()) return 2;
-      yul::PrepareToolkit();
-      wxApp::SetInstance(new BenchApp);
       int one = 1;
       char* none[] = {argv[0], nullptr};
-      if (!wxEntryStart(one, none) || !wxTheApp->CallOnInit()) return 1;
+      if (!yul::bench::StartToolkit(one, none)) return 1;
       return RunInput(Inputs()[index]);
     }
   }

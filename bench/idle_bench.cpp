@@ -20,7 +20,9 @@
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
+#include "bench/program_session.h"
 #include "bench/window_bench.h"
 #include "market/hoga_view.h"
 #include "replay/play_frame.h"
@@ -30,7 +32,7 @@
 #include "session/protocol.h"
 #include "shell/main_frame.h"
 #include "shell/yul_app.h"
-#include "tests/ui/app_test_support.h"
+#include "tests/ui/screenshot.h"
 #include "ui_support/pump.h"
 
 namespace {
@@ -71,25 +73,20 @@ std::u16string FirstStock(yul::CDataManager& dm) {
   return best;
 }
 
-// One run of the whole program: the login steps, start and stop of the
-// application as the window tests drive them.
-class ProgramRun : public yul::AppEndToEnd {
+// One run of the whole program on a peer of its own: logged in, measured,
+// stopped.
+class ProgramRun {
  public:
-  void TestBody() override {}
-
   Figures Measure(const std::vector<std::string>& peerArgs, bool replay) {
     Figures f;
     std::vector<std::string> args = {"--seed", "3", "--clock", "100000"};
     args.insert(args.end(), peerArgs.begin(), peerArgs.end());
-    StartPeer(args);
-    if (!peer_ || !peer_->ok()) return Fail(f, "the peer did not start");
-    yul::CYULApp app(folder_.path());
-    yul::test::UiScript script;
-    ScriptLogin(script, "idle1", "demo");
-    if (!Start(app, script) || app.MainFrame() == nullptr) return Fail(f, "the program did not start");
+    yul::bench::ProgramSession session(args);
+    if (!session.ok()) return Fail(f, "the peer did not start");
+    yul::CYULApp app(session.folder());
+    if (!session.Start(app, "idle1", "demo")) return Fail(f, "the program did not start");
     f = Phase(app, replay);
-    Stop(app);
-    yul::test::SettleWindows();
+    yul::bench::ProgramSession::Stop(app);
     return f;
   }
 
@@ -127,7 +124,7 @@ class ProgramRun : public yul::AppEndToEnd {
       player.Core().m_play.m_nSpeed.store(64);
     }
     // The pointer rests outside every window of the program.
-    sim_.MouseMove(wxGetDisplaySize().x - 2, wxGetDisplaySize().y - 2);
+    wxUIActionSimulator().MouseMove(wxGetDisplaySize().x - 2, wxGetDisplaySize().y - 2);
     RunLoopFor(kSettle);
     const double cpu0 = yul::bench::ThreadCpuSeconds();
     const std::uint64_t wakes0 = ThreadWakes();

@@ -15,9 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <wx/eventfilter.h>
-#include <wx/uiaction.h>
-
+#include "bench/scan_view_fixture.h"
 #include "bench/window_bench.h"
 #include "market/kj_list_ctrl.h"
 #include "market/kj_tile.h"
@@ -26,12 +24,12 @@
 #include "market_model/tile_records.h"
 #include "session/locks.h"
 #include "session/packet_dispatcher.h"
-#include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
 
 namespace {
 
+using yul::bench::PaintCount;
 using yul::bench::Pump;
 using yul::bench::ThreadCpuSeconds;
 
@@ -39,60 +37,13 @@ constexpr int kRecords = 300;
 constexpr int kNotices = 10000;
 constexpr int kTurns = 3;
 
-class NoDecoder : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
-};
-
-// Paints by window.
-class PaintCount : public wxEventFilter {
- public:
-  PaintCount() { wxEvtHandler::AddFilter(this); }
-  ~PaintCount() override { wxEvtHandler::RemoveFilter(this); }
-  int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_PAINT) {
-      ++byWindow[event.GetEventObject()];
-      ++total;
-      last = std::chrono::steady_clock::now();
-    }
-    return Event_Skip;
-  }
-  void Clear() {
-    byWindow.clear();
-    total = 0;
-  }
-  int Most() const {
-    int most = 0;
-    for (const auto& [w, n] : byWindow) most = std::max(most, n);
-    return most;
-  }
-  std::map<const wxObject*, int> byWindow;
-  int total = 0;
-  std::chrono::steady_clock::time_point last;
-};
-
-// Handles what is pending until the paints have stopped for 100 ms; the UI
-// thread's CPU seconds from `start` to the end of the pass that handled the
-// last paint (the quiet passes after it do not count).
-double PumpUntilQuiet(const PaintCount& paints, double start) {
-  const auto begun = std::chrono::steady_clock::now();
-  double end = ThreadCpuSeconds();
-  for (;;) {
-    const int before = paints.total;
-    wxTheApp->Yield(true);
-    if (paints.total != before) end = ThreadCpuSeconds();
-    const auto now = std::chrono::steady_clock::now();
-    if (paints.total > 0 && now - paints.last > std::chrono::milliseconds(100)) break;
-    if (now - begun > std::chrono::seconds(5)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return end - start;
+// The UI thread's CPU seconds from `start` until the paints have stopped for
+// 100 ms.
+double UiUntilQuiet(const PaintCount& paints, double start) {
+  return yul::bench::PumpUntilQuiet(paints, start, std::chrono::milliseconds(100), std::chrono::seconds(5)).ui;
 }
 
-struct Fixture : yul::bench::WindowFixture {
-  Fixture() : WindowFixture(wxSize(1000, 800)) {}
-  NoDecoder decoder;
-  yul::CKJView* view = nullptr;
+struct Fixture : yul::bench::ScanViewFixture {
   std::vector<yul::CKJData*> records;
   std::unique_ptr<PaintCount> paints;
 };
@@ -100,25 +51,15 @@ struct Fixture : yul::bench::WindowFixture {
 Fixture& Get() {
   static Fixture* f = [] {
     auto* x = new Fixture;
-    x->dm->SetBusinessDate(20240131);
-    x->dm->SetPoster(x->loop.get());
     for (int i = 0; i < kRecords; ++i) {
       yul::test::ResultSpec s;
       s.code = yul::IntToText(100000 + i);
       s.name = u"종목" + yul::IntToText(i);
       s.day50 = yul::test::DailyLines(yul::test::Days(30));
       s.price = 10000 + 10 * (i % 50);
-      auto record = std::shared_ptr<yul::CKJData>(yul::test::MakeRecord(s));
-      x->records.push_back(record.get());
-      yul::CMyLock lock(x->dm->DispatchMutex());
-      x->dm->ScanResultsLocked().emplace(s.code, std::move(record));
+      x->records.push_back(x->AddRecord(s));
     }
-    x->view = new yul::CKJView;
-    x->view->Create(x->frame, wxID_ANY, *x->loop, *x->dm, x->decoder);
-    x->frame->Show();
-    x->view->SetSize(0, 0, 980, 760);
-    wxUIActionSimulator().MouseMove(1590, 990);  // the pointer off every tile
-    Pump(std::chrono::milliseconds(500));
+    x->ShowView();
     x->paints = std::make_unique<PaintCount>();
     return x;
   }();
@@ -184,7 +125,7 @@ const Costs& Measure(std::int32_t mode) {
     f.paints->Clear();
     double start = ThreadCpuSeconds();
     PostBurst(f, mode);
-    sum.burst += PumpUntilQuiet(*f.paints, start);
+    sum.burst += UiUntilQuiet(*f.paints, start);
     sum.mostPaints = std::max(sum.mostPaints, f.paints->Most());
     sum.painted = f.paints->total;
     Pump(std::chrono::milliseconds(100));
@@ -192,7 +133,7 @@ const Costs& Measure(std::int32_t mode) {
     f.paints->Clear();
     start = ThreadCpuSeconds();
     RepaintOnce(f, mode);
-    sum.once += PumpUntilQuiet(*f.paints, start);
+    sum.once += UiUntilQuiet(*f.paints, start);
     Pump(std::chrono::milliseconds(100));
   }
   sum.burst /= kTurns;

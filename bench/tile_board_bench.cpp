@@ -12,80 +12,31 @@
 // UI time: the UI thread's CPU time from the post to the end of the pass
 // that handled the last paint; the longest single pass is printed too. Needs
 // a display: run under xvfb-run.
-#include <time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <wx/app.h>
-#include <wx/eventfilter.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/uiaction.h>
-
-#include "bench/bench_ratio.h"
+#include "bench/scan_view_fixture.h"
+#include "bench/window_bench.h"
 #include "market/kj_tile.h"
 #include "market/kj_view.h"
 #include "market_model/tile_records.h"
-#include "platform/ui/toolkit_setup.h"
-#include "platform/ui/wx_event_loop.h"
-#include "session/data_manager.h"
 #include "session/locks.h"
-#include "session/payload_decoder.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
-#include "support/temp_dir.h"
 
 namespace {
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
-class NoDecoder : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
-};
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double RssMiB() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0;
-}
-
-class PaintCount : public wxEventFilter {
- public:
-  PaintCount() { wxEvtHandler::AddFilter(this); }
-  ~PaintCount() override { wxEvtHandler::RemoveFilter(this); }
-  int FilterEvent(wxEvent& event) override {
-    if (event.GetEventType() == wxEVT_PAINT) {
-      ++total;
-      last = std::chrono::steady_clock::now();
-    }
-    return Event_Skip;
-  }
-  int total = 0;
-  std::chrono::steady_clock::time_point last;
-};
+using yul::bench::PaintCount;
+using yul::bench::Pump;
+using yul::bench::RssMiB;
+using yul::bench::ThreadCpuSeconds;
 
 // Another thread taking the dispatch mutex every millisecond, as the
 // dispatcher does for each packet; the longest wait since the last Take.
@@ -117,54 +68,18 @@ struct Turn {
   double rssMiB = 0;   // added by this turn
 };
 
-// Handles what is pending until nothing has been painted for 150 ms.
-Turn PumpUntilQuiet(const PaintCount& paints, double cpuStart) {
-  Turn t;
-  const auto begun = std::chrono::steady_clock::now();
-  const int paintsBefore = paints.total;
-  double end = ThreadCpuSeconds();
-  for (;;) {
-    const int before = paints.total;
-    const auto passStart = std::chrono::steady_clock::now();
-    wxTheApp->Yield(true);
-    const auto now = std::chrono::steady_clock::now();
-    t.longest = std::max(t.longest, std::chrono::duration<double>(now - passStart).count());
-    if (paints.total != before) end = ThreadCpuSeconds();
-    if (paints.total > paintsBefore && now - paints.last > std::chrono::milliseconds(150)) break;
-    if (now - begun > std::chrono::seconds(60)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  t.ui = end - cpuStart;
-  return t;
-}
-
-void Pump(std::chrono::milliseconds span) {
-  const auto until = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < until) {
-    wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
 // One view with its own data manager and `records` results.
-struct Board {
-  yul::test::TempDir dir;
-  NoDecoder decoder;
-  std::unique_ptr<yul::CDataManager> dm;
-  wxFrame* frame = nullptr;
-  yul::CKJView* view = nullptr;
+struct Board : yul::bench::ScanViewFixture {
   std::unique_ptr<MutexProbe> probe;
   std::map<std::string, Turn> turns;
 };
 
-std::unique_ptr<yul::WxEventLoop> g_loop;
 std::unique_ptr<PaintCount> g_paints;
+std::map<int, std::unique_ptr<Board>> g_boards;
 
 std::unique_ptr<Board> MakeBoard(int records) {
+  if (!g_paints) g_paints = std::make_unique<PaintCount>();
   auto b = std::make_unique<Board>();
-  b->dm = std::make_unique<yul::CDataManager>(b->dir.path());
-  b->dm->SetBusinessDate(20240131);
-  b->dm->SetPoster(g_loop.get());
   b->dm->StoreSearchKind(yul::gbn::kScanRising);
   b->dm->SetViewMode(0);
   const auto days = yul::test::DailyLines(yul::test::Days(50));
@@ -177,17 +92,9 @@ std::unique_ptr<Board> MakeBoard(int records) {
     s.price = 10000 + 10 * (i % 50);
     s.capture = i % 4 == 0 ? s.price + 10 : 0;
     s.totalAsk = i % 3 == 1 ? 2500 : 900;
-    auto record = std::shared_ptr<yul::CKJData>(yul::test::MakeRecord(s));
-    yul::CMyLock lock(b->dm->DispatchMutex());
-    b->dm->ScanResultsLocked().emplace(s.code, std::move(record));
+    b->AddRecord(s);
   }
-  b->frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 800));
-  b->view = new yul::CKJView;
-  b->view->Create(b->frame, wxID_ANY, *g_loop, *b->dm, b->decoder);
-  b->frame->Show();
-  b->view->SetSize(0, 0, 980, 760);
-  wxUIActionSimulator().MouseMove(1590, 990);  // the pointer off every tile
-  Pump(std::chrono::milliseconds(500));
+  b->ShowView();
   b->probe = std::make_unique<MutexProbe>(*b->dm);
   return b;
 }
@@ -198,7 +105,12 @@ Turn Measure(Board& b, Step step) {
   const double rss = RssMiB();
   const double start = ThreadCpuSeconds();
   step();
-  Turn t = PumpUntilQuiet(*g_paints, start);
+  // Until nothing has been painted for 150 ms.
+  const yul::bench::QuietPump q =
+      yul::bench::PumpUntilQuiet(*g_paints, start, std::chrono::milliseconds(150), std::chrono::seconds(60));
+  Turn t;
+  t.ui = q.ui;
+  t.longest = q.longest;
   t.mutexWait = b.probe->Take();
   t.rssMiB = RssMiB() - rss;
   Pump(std::chrono::milliseconds(200));
@@ -206,13 +118,12 @@ Turn Measure(Board& b, Step step) {
 }
 
 void PostScanEnd(Board& b) {
-  g_loop->Post(b.view->Handle(), yul::WindowMessage(yul::UM_PACKET_EVENT, yul::gbn::kScanEnd, 0));
+  b.loop->Post(b.view->Handle(), yul::WindowMessage(yul::UM_PACKET_EVENT, yul::gbn::kScanEnd, 0));
 }
 
 // The board's turns, in order: first show, show again, sort, scroll, grid.
 const std::map<std::string, Turn>& Turns(int records) {
-  static std::map<int, std::unique_ptr<Board>> boards;
-  auto& b = boards[records];
+  auto& b = g_boards[records];
   if (b) return b->turns;
   b = MakeBoard(records);
   Board& x = *b;
@@ -243,69 +154,57 @@ void Report(benchmark::State& state, int records, const char* turn) {
   state.counters["rss_MiB"] = t.rssMiB;
 }
 
-void BM_Show3000(benchmark::State& s) { Report(s, 3000, "show"); }
-void BM_Show300(benchmark::State& s) { Report(s, 300, "show"); }
-void BM_Again3000(benchmark::State& s) { Report(s, 3000, "again"); }
-void BM_Again300(benchmark::State& s) { Report(s, 300, "again"); }
-void BM_Sort3000(benchmark::State& s) { Report(s, 3000, "sort"); }
-void BM_Sort300(benchmark::State& s) { Report(s, 300, "sort"); }
-void BM_Scroll3000(benchmark::State& s) { Report(s, 3000, "scroll"); }
-void BM_Scroll300(benchmark::State& s) { Report(s, 300, "scroll"); }
-void BM_Grid3000(benchmark::State& s) { Report(s, 3000, "grid"); }
-void BM_Grid300(benchmark::State& s) { Report(s, 300, "grid"); }
+// The turns in the order they run, by the names of their benchmarks
+// (BM_<name>300, BM_<name>3000) and ratio lines.
+struct TurnName {
+  const char* key;
+  const char* bench;
+  const char* label;
+};
+const TurnName kTurnNames[] = {
+    {"show", "Show", "first show in tile mode"}, {"again", "Again", "shown again"},
+    {"sort", "Sort", "sort by name"},            {"scroll", "Scroll", "three pages down"},
+    {"grid", "Grid", "refilled into the grid"},
+};
 
-BENCHMARK(BM_Show300)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Show3000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Again300)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Again3000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort300)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sort3000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scroll300)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scroll3000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grid300)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Grid3000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Registers each turn at 300 and 3,000 records; the ratio lines of 3,000
+// against 300.
+std::vector<yul::bench::Ratio> RegisterTurns() {
+  std::vector<yul::bench::Ratio> ratios;
+  for (const TurnName& t : kTurnNames) {
+    for (const int records : {300, 3000}) {
+      benchmark::RegisterBenchmark((std::string("BM_") + t.bench + std::to_string(records)).c_str(),
+                                   [records, key = t.key](benchmark::State& s) { Report(s, records, key); })
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+    const std::string name = std::string("BM_") + t.bench;
+    ratios.push_back({std::string("3,000 records vs 300: ") + t.label, name + "3000/iterations:1/manual_time",
+                      name + "300/iterations:1/manual_time", 3.0, false});
+  }
+  return ratios;
+}
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    std::printf("tile_board_bench: needs a display; run it under xvfb-run\n");
-    return 0;
-  }
-  yul::PrepareToolkit();
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-  g_loop = std::make_unique<yul::WxEventLoop>();
-  g_paints = std::make_unique<PaintCount>();
-  const int rc = yul::bench::RunWithRatios(
-      argc, argv,
-      {{"3,000 records vs 300: first show in tile mode", "BM_Show3000/iterations:1/manual_time",
-        "BM_Show300/iterations:1/manual_time", 3.0, false},
-       {"3,000 records vs 300: shown again", "BM_Again3000/iterations:1/manual_time",
-        "BM_Again300/iterations:1/manual_time", 3.0, false},
-       {"3,000 records vs 300: sort by name", "BM_Sort3000/iterations:1/manual_time",
-        "BM_Sort300/iterations:1/manual_time", 3.0, false},
-       {"3,000 records vs 300: three pages down", "BM_Scroll3000/iterations:1/manual_time",
-        "BM_Scroll300/iterations:1/manual_time", 3.0, false},
-       {"3,000 records vs 300: refilled into the grid", "BM_Grid3000/iterations:1/manual_time",
-        "BM_Grid300/iterations:1/manual_time", 3.0, false}});
-  // The bound of a whole market's scan, as UI time.
-  if (argc <= 1) {
-    const Turn& show = Turns(3000).at("show");
-    std::printf("3,000 records shown in tile mode: %.1f ms of UI time, longest pass %.1f ms, dispatch mutex "
-                "waited %.2f ms, RSS +%.1f MiB (goal <= 300 ms) %s\n",
-                show.ui * 1e3, show.longest * 1e3, show.mutexWait * 1e3, show.rssMiB,
-                show.ui <= 0.3 ? "met" : "NOT MET");
-  }
-  g_paints.reset();
-  for (wxWindow* w : wxTopLevelWindows) w->Destroy();
-  while (!wxTopLevelWindows.empty()) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-  }
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+  return yul::bench::RunWindowBench(
+      argc, argv, "tile_board_bench", RegisterTurns(),
+      [argc] {
+        // The bound of a whole market's scan, as UI time.
+        if (argc <= 1) {
+          const Turn& show = Turns(3000).at("show");
+          std::printf("3,000 records shown in tile mode: %.1f ms of UI time, longest pass %.1f ms, dispatch mutex "
+                      "waited %.2f ms, RSS +%.1f MiB (goal <= 300 ms) %s\n",
+                      show.ui * 1e3, show.longest * 1e3, show.mutexWait * 1e3, show.rssMiB,
+                      show.ui <= 0.3 ? "met" : "NOT MET");
+        }
+        g_paints.reset();
+        for (auto& [records, board] : g_boards) {
+          board->probe.reset();
+          board->End();
+        }
+        g_boards.clear();
+      });
 }

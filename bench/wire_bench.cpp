@@ -35,6 +35,7 @@
 #include "session/protocol.h"
 #include "session/window_messages.h"
 #include "session/wire_test_support.h"
+#include "support/identity_decoder.h"
 
 namespace {
 
@@ -46,11 +47,6 @@ constexpr std::size_t kPool = 4096;
 
 // The pushes carry no encoded payload; the login's memo and master are not
 // part of what is measured.
-class NoDecoder final : public yul::IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view) const override { return {}; }
-};
-
 double ThreadCpuMicros() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -267,7 +263,7 @@ enum Sender { kCppSender = 0, kPythonPeer = 1 };
 
 struct Run {
   yul::test::ScratchFolder dir;
-  NoDecoder decoder;
+  yul::test::IdentityDecoder decoder;
   yul::HeadlessLoop loop;
   yul::test::MessageRecorder views;
   std::unique_ptr<yul::CDataManager> dm;
