@@ -69,7 +69,7 @@ void CKJChartCandle::DrawMALine(wxDC& dc, int n) {
   std::vector<wxPoint> points;
   for (const auto& line : lines) {
     points.clear();
-    for (const ChartPoint& p : line) points.emplace_back(p.x, p.y);
+    for (const Point& p : line) points.emplace_back(p.x, p.y);
     dc.DrawLines(static_cast<int>(points.size()), points.data());
   }
 }

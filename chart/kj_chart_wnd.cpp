@@ -423,7 +423,7 @@ wxPoint CKJChartWnd::InChart(const wxMouseEvent& event) const {
 void CKJChartWnd::OnPointer(wxMouseEvent& event) {
   m_ptPointer = InChart(event);
   const auto* w = dynamic_cast<const wxWindow*>(event.GetEventObject());
-  const ChartPoint p{m_ptPointer.x, m_ptPointer.y};
+  const Point p{m_ptPointer.x, m_ptPointer.y};
   // While a button is held the pressed window keeps getting the motion,
   // also from outside it: inside means over one of the panes.
   m_bPointerInside = (w != nullptr && wxRect(w->GetClientSize()).Contains(event.GetPosition())) ||
@@ -436,7 +436,7 @@ void CKJChartWnd::OnPointerLeave(wxMouseEvent& event) {
   m_ptPointer = InChart(event);
   // A line or tip hidden or moved under the pointer sends a leave too: the
   // pointer has left only when it is off both panes.
-  const ChartPoint p{m_ptPointer.x, m_ptPointer.y};
+  const Point p{m_ptPointer.x, m_ptPointer.y};
   m_bPointerInside = m_layout.pricePane.Contains(p) || m_layout.volumePane.Contains(p);
   StartTracking();  // the tick that clears the crosshair
   event.Skip();

@@ -35,14 +35,14 @@ const wxColour kTriangleLine(128, 128, 128);
 const wxColour kTriangleFill(216, 216, 216);
 constexpr ColorRef kButtonFace = Rgb(227, 227, 227);
 
-wxRect ToWxRect(const PixelRect& r) { return {r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())}; }
+wxRect ToWxRect(const Rect& r) { return {r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height())}; }
 
-void Place(wxWindow& window, const PixelRect& r) {
+void Place(wxWindow& window, const Rect& r) {
   PlaceWindow(window, r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
 }
 
 // One line at the rectangle's top left, cut at its edges.
-void DrawTopLeft(wxDC& dc, const wxString& text, const PixelRect& r) {
+void DrawTopLeft(wxDC& dc, const wxString& text, const Rect& r) {
   wxDCClipper clip(dc, ToWxRect(r));
   dc.DrawText(text, r.left, r.top);
 }

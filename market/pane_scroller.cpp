@@ -39,12 +39,12 @@ bool WxPaneScroller::OnMouseWheel(const wxMouseEvent& event) {
   return m_scroller.OnMouseWheel(event.GetWheelRotation()) != 0;
 }
 
-PixelRect WxPaneScroller::ClientRect() const {
+Rect WxPaneScroller::ClientRect() const {
   const wxSize client = m_window.GetClientSize();
   return {0, 0, client.x, client.y};
 }
 
-PixelRect WxPaneScroller::WindowRectInClient() const {
+Rect WxPaneScroller::WindowRectInClient() const {
   const wxPoint origin = m_window.GetClientAreaOrigin();
   const wxSize size = m_window.GetSize();
   return {-origin.x, -origin.y, size.x - origin.x, size.y - origin.y};

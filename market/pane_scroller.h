@@ -27,8 +27,8 @@ class WxPaneScroller final : public IScrollTarget {
   // True when the wheel was handled.
   bool OnMouseWheel(const wxMouseEvent& event);
 
-  PixelRect ClientRect() const override;
-  PixelRect WindowRectInClient() const override;
+  Rect ClientRect() const override;
+  Rect WindowRectInClient() const override;
   int BarThickness(ScrollBar bar) const override;
   void SetBar(ScrollBar bar, int max, int page, int position) override;
   int BarPosition(ScrollBar bar) const override;

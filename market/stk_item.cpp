@@ -17,8 +17,8 @@
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
 #include "platform/ui/window_geometry.h"
-#include "platform/ui/wx_text.h"
 #include "platform/ui/wx_color.h"
+#include "platform/ui/wx_text.h"
 #include "resources/resource_ids.h"
 #include "session/data_manager.h"
 #include "session/kj_data.h"
@@ -45,9 +45,9 @@ constexpr int kBadgeWidth = 28;
 constexpr int kBadgeStep = 29;
 constexpr int kLineHeight = 17;
 
-wxRect ToWxRect(const PixelRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+wxRect ToWxRect(const Rect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
 
-void Fill(wxDC& dc, const PixelRect& r, const wxBrush& brush) {
+void Fill(wxDC& dc, const Rect& r, const wxBrush& brush) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   dc.SetBrush(brush);
   dc.DrawRectangle(r.left, r.top, r.Width(), r.Height());
@@ -199,7 +199,7 @@ void CSTKItem::DrawChart(wxDC& dc) {
     Fill(dc, {g.pricePlot.left, p.y, g.pricePlot.right, p.y + 1}, lineBrush);
     const wxSize extent = dc.GetTextExtent(ToWx(p.text));
     const int h = extent.y;
-    const PixelRect label{g.pricePlot.left, p.y - (h - 4) / 2, g.pricePlot.left + extent.x + 1, p.y + h - 4};
+    const Rect label{g.pricePlot.left, p.y - (h - 4) / 2, g.pricePlot.left + extent.x + 1, p.y + h - 4};
     Fill(dc, label, wxBrush(p.capture ? kCaptureLabel : kAlarmLabel));
     DrawCellText(dc, p.text, ToWxRect(label), TextAlign::kCenter, 0, {extent.x, h});
   }

@@ -5,7 +5,7 @@
 // last drag left; placing the bar for a new size must not change it, or an
 // odd width would shift the halves for good. No toolkit here.
 
-#include "chart/model/chart_geometry.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

@@ -6,7 +6,7 @@
 namespace yul {
 namespace {
 
-ChartPoint Minus(ChartPoint a, ChartPoint b) { return {a.x - b.x, a.y - b.y}; }
+Point Minus(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 
 Rect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
 
@@ -18,7 +18,7 @@ ChartTracker::ChartTracker() {
   overlay_.ohlc.rect = kOhlcTipStart;
 }
 
-bool ChartTracker::Press(ChartPoint p, const TrackFrame& f) {
+bool ChartTracker::Press(Point p, const TrackFrame& f) {
   if (!f.candleTrack.Contains(p) && !f.volumeTrack.Contains(p)) return false;
   dragging_ = true;
   press_ = p;
@@ -27,7 +27,7 @@ bool ChartTracker::Press(ChartPoint p, const TrackFrame& f) {
   return true;
 }
 
-std::optional<ZoomRequest> ChartTracker::Release(ChartPoint p) {
+std::optional<ZoomRequest> ChartTracker::Release(Point p) {
   if (!dragging_) return std::nullopt;
   dragging_ = false;
   return EndDrag(p.x);
@@ -43,7 +43,7 @@ void ChartTracker::HideLines() {
   overlay_.hline.shown = false;
 }
 
-void ChartTracker::FollowLines(ChartPoint p) {
+void ChartTracker::FollowLines(Point p) {
   overlay_.vline = {true, p.x};
   overlay_.hline = {true, p.y};
 }
@@ -56,8 +56,8 @@ bool ChartTracker::Idle() const {
 
 std::optional<ZoomRequest> ChartTracker::Tick(const CursorSample& sample, const TrackFrame& f) {
   if (!sample.active || f.price == nullptr || f.volume == nullptr) return std::nullopt;
-  const std::optional<ChartPoint> cur = sample.inside ? std::optional<ChartPoint>(sample.p) : std::nullopt;
-  const ChartPoint p = sample.p;
+  const std::optional<Point> cur = sample.inside ? std::optional<Point>(sample.p) : std::nullopt;
+  const Point p = sample.p;
 
   if (dragging_) {
     std::optional<ZoomRequest> zoom;

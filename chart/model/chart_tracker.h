@@ -16,7 +16,7 @@ namespace yul {
 struct CursorSample {
   bool active = false;  // the frame holding the chart is the foreground window
   bool inside = false;  // the pointer is over a pane or a window over them
-  ChartPoint p;         // its last position, in chart-window coordinates
+  Point p;         // its last position, in chart-window coordinates
 };
 
 struct OverlayLine {
@@ -42,9 +42,9 @@ struct ChartOverlay {
 // Where the panes are in the chart window, and what they show.
 struct TrackFrame {
   const PaneView* price = nullptr;
-  ChartPoint priceOrigin;
+  Point priceOrigin;
   const PaneView* volume = nullptr;
-  ChartPoint volumeOrigin;
+  Point volumeOrigin;
   Rect candleTrack;
   Rect volumeTrack;
   int clientWidth = 0;
@@ -67,9 +67,9 @@ class ChartTracker {
 
   // A left-button press at p on a pane or a crosshair line: a drag starts
   // when p lies in either track rectangle.
-  bool Press(ChartPoint p, const TrackFrame& frame);
+  bool Press(Point p, const TrackFrame& frame);
   // A left-button release: the zoom of a drag in progress.
-  std::optional<ZoomRequest> Release(ChartPoint p);
+  std::optional<ZoomRequest> Release(Point p);
   // One tracking tick; nothing at all while the frame is not in front.
   std::optional<ZoomRequest> Tick(const CursorSample& sample, const TrackFrame& frame);
 
@@ -78,16 +78,16 @@ class ChartTracker {
   // No drag, no line, no tip: a tick could only change something once the
   // pointer comes back over the panes.
   bool Idle() const;
-  ChartPoint PressPoint() const { return press_; }
+  Point PressPoint() const { return press_; }
 
  private:
   ZoomRequest EndDrag(int x);
   void HideLines();
-  void FollowLines(ChartPoint p);
+  void FollowLines(Point p);
 
   ChartOverlay overlay_;
-  std::optional<ChartPoint> last_ = ChartPoint{-1, -1};
-  ChartPoint press_;
+  std::optional<Point> last_ = Point{-1, -1};
+  Point press_;
   bool dragging_ = false;
 };
 

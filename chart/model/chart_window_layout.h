@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "chart/model/chart_geometry.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 
@@ -20,9 +20,9 @@ struct ChartWindowLayout {
 
   int splitY = 0;
   // Positions only: these children keep their sizes.
-  std::array<ChartPoint, 4> periodButtons{};
-  ChartPoint minuteBox;
-  std::array<ChartPoint, 5> averageButtons{};
+  std::array<Point, 4> periodButtons{};
+  Point minuteBox;
+  std::array<Point, 5> averageButtons{};
   Rect pricePane;
   Rect volumePane;
   Rect candleTrack;  // the price pane less its axis strip

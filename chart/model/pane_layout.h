@@ -4,7 +4,7 @@
 // it where candles and bars stand, the axis and label strips, and the
 // horizontal pixels per shown candle.
 
-#include "chart/model/chart_geometry.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 

@@ -103,17 +103,17 @@ std::vector<VolumeBar> VolumeBars(const PaneView& view) {
   return out;
 }
 
-std::vector<std::vector<ChartPoint>> AverageLines(const PaneView& view, int length) {
-  std::vector<std::vector<ChartPoint>> lines;
+std::vector<std::vector<Point>> AverageLines(const PaneView& view, int length) {
+  std::vector<std::vector<Point>> lines;
   if (!view.HasCandles() || !IsAverageShown(view.Snapshot(), length)) return lines;
   const SeriesSnapshot& s = view.Snapshot();
   const PaneLayout& l = view.Layout();
-  std::vector<ChartPoint> run;
+  std::vector<Point> run;
   double x = l.plot.left;
   for (auto it = s.shown.rbegin(); it != s.shown.rend(); ++it, x += l.slotWidth) {
     const double v = AverageOf(*it, length);
     if (!(v > 0)) continue;
-    const ChartPoint p{Trunc(l.slotWidth / 2 + x), view.ValueToY(static_cast<std::int64_t>(std::trunc(v)))};
+    const Point p{Trunc(l.slotWidth / 2 + x), view.ValueToY(static_cast<std::int64_t>(std::trunc(v)))};
     // A segment joins the previous point only when that point lies below
     // the top edge.
     if (!run.empty() && run.back().y <= 0) {

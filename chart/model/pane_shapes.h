@@ -31,7 +31,7 @@ std::vector<VolumeBar> VolumeBars(const PaneView& view);
 // The lines of the `length`-candle average (5, 10, 20, 60 or 120) as
 // polylines; candles without the average are skipped and the line joins
 // across them. Nothing when the average is not shown.
-std::vector<std::vector<ChartPoint>> AverageLines(const PaneView& view, int length);
+std::vector<std::vector<Point>> AverageLines(const PaneView& view, int length);
 
 // An average of a candle by its length; 0 for other lengths.
 double AverageOf(const TICK& tick, int length);

@@ -72,7 +72,7 @@ int PaneView::VolumeToY(std::int64_t value) const {
                                               static_cast<double>(maxV - value) / static_cast<double>(maxV)));
 }
 
-std::int32_t PaneView::ValueAtCursor(ChartPoint p) const {
+std::int32_t PaneView::ValueAtCursor(Point p) const {
   const Rect& plot = layout_.plot;
   if (kind_ == PaneKind::kPrice) {
     if (!HasCandles() || !plot.Contains(p)) return 0;
@@ -101,7 +101,7 @@ const TICK* PaneView::GetCandleAtX(int x, std::int32_t* index) const {
   return Candle(static_cast<std::int32_t>(i));
 }
 
-const TICK* PaneView::GetCandleAtCursor(ChartPoint p) const {
+const TICK* PaneView::GetCandleAtCursor(Point p) const {
   if (p.x < layout_.frame.left || p.x >= layout_.frame.right) return nullptr;
   return GetCandleAtX(p.x, nullptr);
 }

@@ -45,14 +45,14 @@ class PaneView {
   int ValueToY(std::int64_t value) const;
   // The price or volume under a point in pane coordinates; 0 where the pane
   // has none.
-  std::int32_t ValueAtCursor(ChartPoint p) const;
+  std::int32_t ValueAtCursor(Point p) const;
   // The candle under an x in pane coordinates and its index: null (index
   // untouched) without candles, with an empty window or without a plot. A
   // position left of the plot gives the first candle older than the window,
   // which is null when the window reaches the oldest candle.
   const TICK* GetCandleAtX(int x, std::int32_t* index) const;
   // GetCandleAtX when the point's x lies within the frame; its y is not tested.
-  const TICK* GetCandleAtCursor(ChartPoint p) const;
+  const TICK* GetCandleAtCursor(Point p) const;
   // Candle `index` of the series when the snapshot holds it: a shown one or
   // the first older than the window.
   const TICK* Candle(std::int32_t index) const;

@@ -5,10 +5,10 @@
 
 namespace yul {
 
-PixelRect CPaneScroller::GetClientRectSB() const {
+Rect CPaneScroller::GetClientRectSB() const {
   if (window == nullptr) return {};
-  PixelRect r = window->ClientRect();
-  const PixelRect w = window->WindowRectInClient();
+  Rect r = window->ClientRect();
+  const Rect w = window->WindowRectInClient();
   const int vbar = window->BarThickness(ScrollBar::kVertical);
   const int hbar = window->BarThickness(ScrollBar::kHorizontal);
   if (w.right >= r.right + vbar) r.right += vbar;
@@ -39,7 +39,7 @@ int CPaneScroller::UpdateBar(ScrollBar bar, int extent, int content, int& page, 
 
 void CPaneScroller::UpdateScrollInfo() {
   if (window == nullptr) return;
-  const PixelRect r = GetClientRectSB();
+  const Rect r = GetClientRectSB();
   const int dx = UpdateBar(ScrollBar::kHorizontal, r.Width(), contentWidth, pageWidth, scrollX);
   const int dy = UpdateBar(ScrollBar::kVertical, r.Height(), contentHeight, pageHeight, scrollY);
   if (dx != 0 || dy != 0) window->ScrollContents(dx, dy);

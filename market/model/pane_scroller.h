@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "market/model/pixel_rect.h"
 #include "market/model/scroll_target.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 
@@ -35,7 +35,7 @@ class CPaneScroller {
   // Back to (0, 0); nothing at all when already there.
   void ScrollToOrigin();
   // The client rectangle with any shown scroll bar counted as client area.
-  PixelRect GetClientRectSB() const;
+  Rect GetClientRectSB() const;
 
   IScrollTarget* window = nullptr;  // not owned; null: every operation does nothing
   int pageWidth = 0;

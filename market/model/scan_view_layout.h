@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "market/model/pixel_rect.h"
+#include "platform/core/rect.h"
 #include "session/protocol.h"
 
 namespace yul {
@@ -14,14 +14,14 @@ struct ScanViewLayout {
   static constexpr int kBandHeight = 30;
   static constexpr int kPanelWidth = 100;
 
-  PixelRect band;
+  Rect band;
   int lineY = kBandHeight - 1;
-  PixelRect timeLabel;    // the filled label
-  PixelRect timeCaption;  // "검색시간"
-  PixelRect timeText;     // MM/DD hh:mm
-  PixelRect button;
-  PixelRect content;
-  PixelRect panel;  // empty while the picker is hidden
+  Rect timeLabel;    // the filled label
+  Rect timeCaption;  // "검색시간"
+  Rect timeText;     // MM/DD hh:mm
+  Rect button;
+  Rect content;
+  Rect panel;  // empty while the picker is hidden
 
   // A client area of `width` x `height`; the picker shown or not.
   static ScanViewLayout Of(int width, int height, bool panelShown);

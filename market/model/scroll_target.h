@@ -3,7 +3,7 @@
 // arithmetic runs without a display: the window's rectangles, its scroll
 // bars and the moving of its contents.
 
-#include "market/model/pixel_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 
@@ -13,8 +13,8 @@ class IScrollTarget {
  public:
   virtual ~IScrollTarget() = default;
   // The client area, and the whole window in client coordinates.
-  virtual PixelRect ClientRect() const = 0;
-  virtual PixelRect WindowRectInClient() const = 0;
+  virtual Rect ClientRect() const = 0;
+  virtual Rect WindowRectInClient() const = 0;
   // A vertical bar's width, a horizontal bar's height.
   virtual int BarThickness(ScrollBar bar) const = 0;
   // Range 0..max with the page and position, redrawn; a range of 0..0 shows

@@ -17,7 +17,7 @@ std::u16string_view SortBar::LabelText(int label) {
   }
 }
 
-PixelRect SortBar::LabelRect(int label) {
+Rect SortBar::LabelRect(int label) {
   if (label < 1 || label > kLabels) return {};
   return kLabelRects[static_cast<std::size_t>(label - 1)];
 }
@@ -35,8 +35,8 @@ void SortBar::Click(int label, std::int32_t& sortKey, std::int32_t& sortAscendin
   sortKey = label;
 }
 
-std::array<PixelPoint, 3> SortBar::Triangle(std::int32_t sortKey, bool ascending) {
-  const PixelRect r = LabelRect(sortKey);
+std::array<Point, 3> SortBar::Triangle(std::int32_t sortKey, bool ascending) {
+  const Rect r = LabelRect(sortKey);
   if (ascending) return {{{r.right - 19, r.top + 3}, {r.right - 9, r.top + 3}, {r.right - 14, r.bottom - 10}}};
   return {{{r.right - 14, r.top + 3}, {r.right - 9, r.bottom - 10}, {r.right - 19, r.bottom - 10}}};
 }

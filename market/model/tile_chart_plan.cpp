@@ -9,12 +9,12 @@ namespace {
 
 std::vector<TileSegment> AveragePolyline(const TileGeometry& g, const SeriesSnapshot& s, double TICK::*average) {
   std::vector<TileSegment> out;
-  PixelPoint previous;
+  Point previous;
   int x = g.pricePlot.left;
   for (std::size_t k = s.shown.size(); k-- > 0;) {
     const double value = s.shown[k].*average;
     if (value > 0) {
-      const PixelPoint point{static_cast<int>(std::trunc(g.barStep * 0.5 + x)),
+      const Point point{static_cast<int>(std::trunc(g.barStep * 0.5 + x)),
                              g.PriceY(static_cast<std::int64_t>(std::trunc(value)), s)};
       if (previous.y > 0) out.push_back({previous, point});
       previous = point;

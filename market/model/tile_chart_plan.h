@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "market/model/pixel_rect.h"
 #include "market/model/tile_geometry.h"
 #include "market/model/tile_record_copy.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 
 enum class CandleTone { kUp, kDown };
 
 struct TileCandleMarks {
-  PixelRect body;
+  Rect body;
   CandleTone bodyTone = CandleTone::kUp;
-  PixelRect wick;  // one pixel wide; empty when high equals low
-  PixelRect volume;
+  Rect wick;  // one pixel wide; empty when high equals low
+  Rect volume;
   CandleTone volumeTone = CandleTone::kUp;
 };
 
 struct TileSegment {
-  PixelPoint from;
-  PixelPoint to;
+  Point from;
+  Point to;
 };
 
 struct TilePriceLine {

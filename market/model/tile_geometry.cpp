@@ -12,7 +12,7 @@ namespace {
 // Further than any tile reaches, near enough that pixel sums stay in range.
 constexpr std::int64_t kFar = 1 << 20;
 
-int HoldNear(std::int64_t y, const PixelRect& plot) {
+int HoldNear(std::int64_t y, const Rect& plot) {
   return static_cast<int>(std::clamp<std::int64_t>(y, plot.top - kFar, plot.bottom + kFar));
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "market/model/pixel_rect.h"
+#include "platform/core/rect.h"
 #include "session/tick_series.h"
 
 namespace yul {
@@ -57,14 +57,14 @@ class TileGeometry {
   bool hasHeader = false;
   int barStep = 0;
   int bodyWidth = 0;
-  PixelRect tileRect;
-  PixelRect chartRect;
-  PixelRect priceArea;
-  PixelRect pricePlot;
-  PixelRect volumeArea;
-  PixelRect volumePlot;
-  PixelRect textArea;
-  PixelRect heatStrip;
+  Rect tileRect;
+  Rect chartRect;
+  Rect priceArea;
+  Rect pricePlot;
+  Rect volumeArea;
+  Rect volumePlot;
+  Rect textArea;
+  Rect heatStrip;
 };
 
 }  // namespace yul

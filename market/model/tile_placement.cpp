@@ -46,9 +46,9 @@ std::pair<std::size_t, std::size_t> TilesInReach(const TilePlacement& placement,
                                                  int margin) {
   const auto& at = placement.positions;
   const auto first =
-      std::partition_point(at.begin(), at.end(), [&](const PixelPoint& p) { return p.y + tileHeight <= -margin; });
+      std::partition_point(at.begin(), at.end(), [&](const Point& p) { return p.y + tileHeight <= -margin; });
   const auto last =
-      std::partition_point(first, at.end(), [&](const PixelPoint& p) { return p.y < clientHeight + margin; });
+      std::partition_point(first, at.end(), [&](const Point& p) { return p.y < clientHeight + margin; });
   return {static_cast<std::size_t>(first - at.begin()), static_cast<std::size_t>(last - at.begin())};
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "market/model/pixel_rect.h"
+#include "platform/core/rect.h"
 
 namespace yul {
 
@@ -19,7 +19,7 @@ struct TilePlacement {
   static constexpr int kTileHeight = 185;
   static constexpr int kTileHeightWithHeader = 205;  // search kind 3006
 
-  std::vector<PixelPoint> positions;  // top left of each tile, in client pixels
+  std::vector<Point> positions;  // top left of each tile, in client pixels
   int layoutWidth = 0;   // the client's right edge
   int layoutHeight = 0;  // bottom of the next free slot, unscrolled
   int contentWidth = 0;  // what the scroller is told

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/core/point.h"
 #include "platform/core/saturate.h"
 
 namespace yul {
@@ -33,11 +34,7 @@ struct Rect {
   constexpr int Height() const { return SaturateToInt32(Height64()); }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
   constexpr bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-  // Any point type with x and y.
-  template <class Point>
-  constexpr bool Contains(const Point& p) const {
-    return Contains(p.x, p.y);
-  }
+  constexpr bool Contains(Point p) const { return Contains(p.x, p.y); }
   constexpr bool Intersects(const Rect& o) const {
     return std::max(left, o.left) < std::min(right, o.right) && std::max(top, o.top) < std::min(bottom, o.bottom);
   }

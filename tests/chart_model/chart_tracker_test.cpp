@@ -50,13 +50,13 @@ class Tracking : public ::testing::Test {
     return {&price, {0, layout.pricePane.top}, &volume, {0, layout.volumePane.top}, layout.candleTrack,
             layout.volumeTrack, 751, u"D"};
   }
-  static CursorSample At(ChartPoint p, bool active = true, bool inside = true) { return {active, inside, p}; }
+  static CursorSample At(Point p, bool active = true, bool inside = true) { return {active, inside, p}; }
   int XOf(int index) const {
     return static_cast<int>(price.Layout().plot.left + (59 - index + 0.5) * price.Layout().slotWidth);
   }
   // The point over candle `index` at a price, in chart-window coordinates.
-  ChartPoint OverPrice(int index, std::int32_t value) const { return {XOf(index), 30 + price.ValueToY(value)}; }
-  ChartPoint OverVolume(int index, std::int32_t value) const {
+  Point OverPrice(int index, std::int32_t value) const { return {XOf(index), 30 + price.ValueToY(value)}; }
+  Point OverVolume(int index, std::int32_t value) const {
     return {XOf(index), layout.volumePane.top + volume.ValueToY(value)};
   }
   const TICK& CandleAt(int index) const { return *price.Candle(index); }
@@ -69,7 +69,7 @@ class Tracking : public ::testing::Test {
 };
 
 TEST_F(Tracking, AMoveBringsTheCrosshairAndARestTheTooltip) {
-  const ChartPoint p = OverPrice(10, 15000);
+  const Point p = OverPrice(10, 15000);
   tracker.Tick(At(p), Frame());
   const ChartOverlay& o = tracker.Overlay();
   EXPECT_TRUE(o.vline.shown);
@@ -94,14 +94,14 @@ TEST_F(Tracking, AMoveBringsTheCrosshairAndARestTheTooltip) {
 }
 
 TEST_F(Tracking, TheTooltipFlipsLeftAtTheRightEdgeAndNeedsTheCandlesRange) {
-  const ChartPoint p = OverPrice(0, 16000);
+  const Point p = OverPrice(0, 16000);
   ASSERT_GT(p.x + 155, 751);
   tracker.Tick(At(p), Frame());
   tracker.Tick(At(p), Frame());
   EXPECT_EQ(tracker.Overlay().ohlc.rect.left, p.x - 155);
   EXPECT_FALSE(tracker.Overlay().ohlc.text.empty());
   // Above the candle's high: crosshair and value, but no tooltip.
-  const ChartPoint above = OverPrice(0, 16500);
+  const Point above = OverPrice(0, 16500);
   tracker.Tick(At(above), Frame());
   tracker.Tick(At(above), Frame());
   EXPECT_TRUE(tracker.Overlay().vline.shown);
@@ -111,7 +111,7 @@ TEST_F(Tracking, TheTooltipFlipsLeftAtTheRightEdgeAndNeedsTheCandlesRange) {
 TEST_F(Tracking, OverTheVolumeTheValueTipShowsTheVolumeAndTheDateTipStays) {
   tracker.Tick(At(OverPrice(10, 15000)), Frame());
   const OverlayTip date = tracker.Overlay().date;
-  const ChartPoint q = OverVolume(20, 30000);
+  const Point q = OverVolume(20, 30000);
   tracker.Tick(At(q), Frame());
   const ChartOverlay& o = tracker.Overlay();
   EXPECT_TRUE(o.vline.shown);
@@ -151,7 +151,7 @@ TEST_F(Tracking, LeavingThePanesOrTheAxisHidesEverything) {
 TEST_F(Tracking, AFrameNotInFrontChangesNothing) {
   tracker.Tick(At(OverPrice(10, 15000)), Frame());
   const ChartOverlay before = tracker.Overlay();
-  for (const ChartPoint p : {OverPrice(30, 13000), OverPrice(30, 13000), ChartPoint{720, 100}}) {
+  for (const Point p : {OverPrice(30, 13000), OverPrice(30, 13000), Point{720, 100}}) {
     EXPECT_FALSE(tracker.Tick(At(p, false), Frame()));
     const ChartOverlay& o = tracker.Overlay();
     EXPECT_EQ(o.vline.pos, before.vline.pos);
@@ -169,7 +169,7 @@ TEST_F(Tracking, WithoutAPreviousCloseTheTooltipHasNoRates) {
   SeriesSnapshot s = price.Snapshot();
   for (TICK& t : s.shown) t.prevClose = 0;
   price.Show(s, layout.pricePane.Width(), layout.pricePane.Height());
-  const ChartPoint p = OverPrice(10, 15000);
+  const Point p = OverPrice(10, 15000);
   tracker.Tick(At(p), Frame());
   tracker.Tick(At(p), Frame());
   const std::u16string& text = tracker.Overlay().ohlc.text;
@@ -178,7 +178,7 @@ TEST_F(Tracking, WithoutAPreviousCloseTheTooltipHasNoRates) {
 }
 
 TEST_F(Tracking, ADragSpansTheZoneAndEndsWhenThePointerLeavesThePricePane) {
-  const ChartPoint press = OverPrice(40, 14000);
+  const Point press = OverPrice(40, 14000);
   EXPECT_FALSE(tracker.Press({720, 100}, Frame()));  // the axis strip starts nothing
   ASSERT_TRUE(tracker.Press(press, Frame()));
   const ChartOverlay& o = tracker.Overlay();
@@ -206,7 +206,7 @@ TEST_F(Tracking, ADragSpansTheZoneAndEndsWhenThePointerLeavesThePricePane) {
 }
 
 TEST_F(Tracking, ADragBegunOverTheVolumeEndsAtTheNextTick) {
-  const ChartPoint p = OverVolume(30, 20000);
+  const Point p = OverVolume(30, 20000);
   ASSERT_TRUE(tracker.Press(p, Frame()));
   const auto zoom = tracker.Tick(At(p), Frame());
   ASSERT_TRUE(zoom);

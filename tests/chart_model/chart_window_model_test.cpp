@@ -102,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Ratios, SplitterPlace,
 TEST(ChartWindowLayout, BandsPanesAndLines) {
   const ChartWindowLayout l = ComputeChartWindowLayout(751, 391, -1.0);
   EXPECT_EQ(l.splitY, 312);
-  EXPECT_EQ(l.periodButtons[0], (ChartPoint{3, 3}));
-  EXPECT_EQ(l.periodButtons[3], (ChartPoint{81, 3}));
-  EXPECT_EQ(l.minuteBox, (ChartPoint{111, 5}));
-  EXPECT_EQ(l.averageButtons[0], (ChartPoint{676, 5}));
-  EXPECT_EQ(l.averageButtons[4], (ChartPoint{736, 5}));
+  EXPECT_EQ(l.periodButtons[0], (Point{3, 3}));
+  EXPECT_EQ(l.periodButtons[3], (Point{81, 3}));
+  EXPECT_EQ(l.minuteBox, (Point{111, 5}));
+  EXPECT_EQ(l.averageButtons[0], (Point{676, 5}));
+  EXPECT_EQ(l.averageButtons[4], (Point{736, 5}));
   EXPECT_EQ(l.pricePane, (Rect{0, 30, 751, 312}));
   EXPECT_EQ(l.candleTrack, (Rect{0, 30, 681, 312}));
   EXPECT_EQ(l.volumePane, (Rect{0, 313, 751, 371}));

@@ -336,7 +336,7 @@ TEST_P(MalformedCandles, DrawInsideThePane) {
       EXPECT_TRUE(plot.Holds(c.wick)) << c.wick.top << " " << c.wick.bottom;
     }
     for (const VolumeBar& b : VolumeBars(volume)) EXPECT_TRUE(pane.Holds(b.bar));
-    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains(0, t.y));
+    for (const AxisTick& t : PriceAxisTicks(price)) EXPECT_TRUE(pane.Contains({0, t.y}));
   }
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -404,8 +404,8 @@ TEST(AverageLines, CandlesWithoutTheAverageAreSkipped) {
   const auto lines = AverageLines(v, 5);
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].size(), 3u);
-  EXPECT_EQ(lines[0][0], (ChartPoint{54, v.ValueToY(10000)}));   // trunc(50 + 4)
-  EXPECT_EQ(lines[0][1], (ChartPoint{254, v.ValueToY(10050)}));  // the third slot
+  EXPECT_EQ(lines[0][0], (Point{54, v.ValueToY(10000)}));   // trunc(50 + 4)
+  EXPECT_EQ(lines[0][1], (Point{254, v.ValueToY(10050)}));  // the third slot
   EXPECT_TRUE(AverageLines(v, 20).empty());                       // not shown
 }
 

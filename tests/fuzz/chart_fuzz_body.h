@@ -250,7 +250,7 @@ inline void FuzzChartOnce(const std::uint8_t* data, std::size_t size) {
         break;
       default: {  // the pointer over the panes: press, rest, move, release
         const TrackFrame frame = ChartFuzzFrame(panes, width, m.Period());
-        const ChartPoint p{steps.Within(-20, width + 20), steps.Within(-20, height + 20)};
+        const Point p{steps.Within(-20, width + 20), steps.Within(-20, height + 20)};
         std::optional<ZoomRequest> zoom;
         switch (steps.Byte() % 4) {
           case 0: tracker.Press(p, frame); break;

@@ -12,8 +12,8 @@ namespace {
 // client area is 385 x 385 and the scroller counts 400 x 400.
 class FakeTarget final : public IScrollTarget {
  public:
-  PixelRect ClientRect() const override { return {0, 0, width - 15, height - 15}; }
-  PixelRect WindowRectInClient() const override { return {0, 0, width, height}; }
+  Rect ClientRect() const override { return {0, 0, width - 15, height - 15}; }
+  Rect WindowRectInClient() const override { return {0, 0, width, height}; }
   int BarThickness(ScrollBar) const override { return 15; }
   void SetBar(ScrollBar bar, int max, int page, int position) override {
     Bar& b = Of(bar);
@@ -197,11 +197,11 @@ TEST(PaneScrollerTest, AtTheOriginScrollToOriginTouchesNothing) {
 TEST(PaneScrollerTest, ShownBarsCountAsClientArea) {
   FakeTarget target;
   CPaneScroller s;
-  EXPECT_EQ(s.GetClientRectSB(), PixelRect{});
+  EXPECT_EQ(s.GetClientRectSB(), Rect{});
   s.OnMouseWheel(-120);  // no window: nothing happens
   s.UpdateScrollInfo();
   s.window = &target;
-  EXPECT_EQ(s.GetClientRectSB(), (PixelRect{0, 0, 400, 400}));
+  EXPECT_EQ(s.GetClientRectSB(), (Rect{0, 0, 400, 400}));
   // Content wider than the view scrolls across too.
   s.contentWidth = 1000;
   s.contentHeight = 300;

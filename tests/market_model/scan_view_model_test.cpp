@@ -183,7 +183,7 @@ struct ClickCase {
   std::vector<int> labels;  // clicked in order, from no sort
   std::int32_t key;
   std::int32_t ascending;
-  std::array<PixelPoint, 3> triangle;
+  std::array<Point, 3> triangle;
 };
 
 class SortBarClicks : public ::testing::TestWithParam<ClickCase> {};
@@ -231,20 +231,20 @@ TEST(SortBar, APointHitsOneLabelAtMost) {
 
 TEST(ScanViewLayout, PlacesBandButtonPickerAndContent) {
   const ScanViewLayout with = ScanViewLayout::Of(600, 400, true);
-  EXPECT_EQ(with.band, (PixelRect{0, 0, 600, 30}));
+  EXPECT_EQ(with.band, (Rect{0, 0, 600, 30}));
   EXPECT_EQ(with.lineY, 29);
-  EXPECT_EQ(with.timeLabel, (PixelRect{360, 8, 492, 29}));
-  EXPECT_EQ(with.timeCaption, (PixelRect{360, 8, 416, 29}));
-  EXPECT_EQ(with.timeText, (PixelRect{416, 6, 550, 29}));
-  EXPECT_EQ(with.button, (PixelRect{515, 5, 590, 25}));
-  EXPECT_EQ(with.content, (PixelRect{0, 30, 500, 400}));
-  EXPECT_EQ(with.panel, (PixelRect{500, 30, 600, 400}));
+  EXPECT_EQ(with.timeLabel, (Rect{360, 8, 492, 29}));
+  EXPECT_EQ(with.timeCaption, (Rect{360, 8, 416, 29}));
+  EXPECT_EQ(with.timeText, (Rect{416, 6, 550, 29}));
+  EXPECT_EQ(with.button, (Rect{515, 5, 590, 25}));
+  EXPECT_EQ(with.content, (Rect{0, 30, 500, 400}));
+  EXPECT_EQ(with.panel, (Rect{500, 30, 600, 400}));
   const ScanViewLayout without = ScanViewLayout::Of(600, 400, false);
-  EXPECT_EQ(without.content, (PixelRect{0, 30, 600, 400}));
-  EXPECT_EQ(without.panel, PixelRect{});
+  EXPECT_EQ(without.content, (Rect{0, 30, 600, 400}));
+  EXPECT_EQ(without.panel, Rect{});
   // A view not yet sized: nothing negative.
   const ScanViewLayout tiny = ScanViewLayout::Of(20, 10, true);
-  EXPECT_EQ(tiny.content, (PixelRect{0, 30, 0, 30}));
+  EXPECT_EQ(tiny.content, (Rect{0, 30, 0, 30}));
   EXPECT_TRUE(ShowsPastTimePicker(3007));
   EXPECT_TRUE(ShowsPastTimePicker(3016));
   EXPECT_FALSE(ShowsPastTimePicker(3004));

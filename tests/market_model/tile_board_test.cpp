@@ -21,7 +21,7 @@ struct PlaceCase {
   std::size_t count;
   bool news;  // search kind 3006: tiles 205 high
   int scrollY;
-  std::vector<PixelPoint> positions;
+  std::vector<Point> positions;
   int layoutHeight;
 };
 

@@ -14,8 +14,8 @@ struct LayoutCase {
   const char* name;
   int height;
   bool header;
-  PixelRect TileGeometry::*rect;
-  PixelRect expected;
+  Rect TileGeometry::*rect;
+  Rect expected;
 };
 
 class TileLayoutTable : public ::testing::TestWithParam<LayoutCase> {};

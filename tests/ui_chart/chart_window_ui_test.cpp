@@ -96,8 +96,8 @@ class ChartPicture : public ChartFixture {
     ASSERT_FALSE(lines.empty());
     const auto& line = lines.front();
     ASSERT_GT(line.size(), 10u);
-    const ChartPoint a = line[line.size() / 2];
-    const ChartPoint b = line[line.size() / 2 + 1];
+    const Point a = line[line.size() / 2];
+    const Point b = line[line.size() / 2 + 1];
     EXPECT_TRUE(Near(screen, *chart, origin + wxPoint((a.x + b.x) / 2, (a.y + b.y) / 2), Colour(chart_color::kMA20)));
   }
 };

@@ -75,7 +75,7 @@ class TileBoardUiTest : public TileFixture {
     const TilePlacement places = PlaceTiles(0, board->GetClientSize().x, board->TileCount(), tileHeight, 0, scrollY);
     std::size_t inReach = 0;
     for (std::size_t t = 0; t < board->TileCount(); ++t) {
-      const PixelPoint at = places.positions[t];
+      const Point at = places.positions[t];
       CSTKItem* w = board->WindowAt(t);
       if (at.y + tileHeight <= -(tileHeight + 10) || at.y >= viewHeight + tileHeight + 10) {
         EXPECT_EQ(w, nullptr) << t << " at scroll " << scrollY;

@@ -59,7 +59,7 @@ class TileUiTest : public TileFixture {
   // The centre of a candle's body, counted from the left.
   static wxPoint BodyCentre(const CSTKItem& tile, std::size_t k) {
     const TileChartPlan plan = PlanTileChart(tile.Geometry(), tile.PaintedCopy());
-    const PixelRect& b = plan.candles.at(k).body;
+    const Rect& b = plan.candles.at(k).body;
     return wxPoint(b.left + 1, (b.top + b.bottom) / 2);
   }
 };
@@ -86,7 +86,7 @@ TEST_F(TileUiTest, ABoundTileShowsItsChartBadgesQuoteAndHeat) {
   EXPECT_EQ(Describe(At(screen, *tile, plan.candles[1].body.left, plan.candles[1].body.top)), Describe(down));
   EXPECT_EQ(Describe(At(screen, *tile, plan.candles[1].body.left, plan.candles[1].body.top + 1)), Describe(*wxWHITE));
   EXPECT_EQ(Describe(At(screen, *tile, plan.candles[3].body.left + 1, plan.candles[3].body.top + 1)), Describe(up));
-  const PixelRect& bar = plan.candles[2].volume;
+  const Rect& bar = plan.candles[2].volume;
   EXPECT_EQ(Describe(At(screen, *tile, bar.left + 1, bar.bottom - 1)),
             Describe(plan.candles[2].volumeTone == CandleTone::kUp ? up : down));
   // The frames: black edges on white.
