@@ -103,38 +103,62 @@ void CDataManager::DataThreadProc(std::stop_token stop) {
   // is under that mutex, so SetSearchKind sees every waiting packet, and the
   // only one in the worker's hand is the one being dispatched. A packet of an
   // older connection than the current one is dropped, not dispatched.
+  //
+  // What it is done with is settled a run at a time (the receive budget and
+  // the waiting count released, the handled packets parked under one lock):
+  // at the end of each drained run and every kSettleRun packets, so the
+  // counters the socket's thread writes are not pulled to the worker once per
+  // packet. Nothing stays unsettled while the worker waits.
+  std::vector<std::unique_ptr<Packet>> handled;
+  handled.reserve(kSettleRun);
+  std::size_t taken = 0;
+  std::size_t takenBytes = 0;
+  const auto settle = [&] {
+    if (taken == 0) return;
+    waiting_.fetch_sub(taken);
+    budget_.Release(takenBytes);
+    taken = 0;
+    takenBytes = 0;
+    doneQueue_.ParkAll(handled, &returner_);
+  };
   while (!stop.stop_requested()) {
-    Waiting taken;
+    Waiting next;
     bool dispatched = false;
     bool prepare = false;
+    bool runEnds = false;
     {
       CMyLock lock(mutex_);
       if (drained_.empty()) recvQueue_.DrainInto(drained_);
       if (!drained_.empty()) {
-        taken = std::move(drained_.front());
+        next = std::move(drained_.front());
         drained_.pop_front();
-        if (taken.generation == generation_.load()) {
-          if (dispatcher_ && dispatcher_->Prepares(*taken.packet)) {
+        runEnds = drained_.empty();
+        if (next.generation == generation_.load()) {
+          if (dispatcher_ && dispatcher_->Prepares(*next.packet)) {
             prepare = true;
           } else {
-            DispatchHeld(*taken.packet);
+            DispatchHeld(*next.packet);
             dispatched = true;
           }
         }
       }
     }
-    if (prepare) dispatched = DispatchPrepared(*taken.packet, taken.generation);
-    if (taken.packet) {
-      Unqueued(taken);
+    if (prepare) dispatched = DispatchPrepared(*next.packet, next.generation);
+    if (next.packet) {
+      ++taken;
+      takenBytes += next.bytes;
       if (dispatched) {
-        doneQueue_.Park(std::move(taken.packet), &returner_);
+        handled.push_back(std::move(next.packet));
       } else {
-        returner_.Return(std::move(taken.packet));
+        returner_.Return(std::move(next.packet));
       }
+      if (runEnds || taken >= kSettleRun) settle();
       continue;
     }
+    settle();
     if (!recvQueue_.WaitForItem(stop)) break;
   }
+  settle();
 }
 
 void CDataManager::Dispatch(Packet& packet) {
@@ -214,6 +238,10 @@ void CDataManager::PushReceived(std::vector<std::unique_ptr<Packet>>& packets) {
     return Waiting{std::move(packets[i]), generation, bytes};
   });
   packets.clear();
+  // The socket's thread made these packets: spent ones that the recycler
+  // does not keep are freed here, not on the worker, which would wait for
+  // this thread's allocator arena while this thread allocates from it.
+  recycler_.FreeSurplus();
 }
 
 void CDataManager::ClearRecvQueue() {

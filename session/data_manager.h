@@ -294,6 +294,8 @@ class CDataManager {
     std::size_t bytes = 0;
   };
   static bool BelongsToScan(const Waiting& waiting);
+  // Packets the worker handles before it settles them (DataThreadProc).
+  static constexpr std::size_t kSettleRun = 64;
 
   void DataThreadProc(std::stop_token stop);
   void DispatchHeld(Packet& packet);

@@ -9,21 +9,39 @@ void DoneQueue::Park(std::unique_ptr<Packet> packet, PacketRecycler::Returner* s
   std::vector<std::unique_ptr<Packet>> freed;  // only when spent is null
   {
     std::lock_guard lock(mutex_);
-    const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
-    items_.push_back(Parked{std::move(packet), bytes});
-    held_ += bytes;
-    while (!items_.empty() && (items_.size() > maxPackets_ || held_ > maxBytes_)) {
-      Parked& oldest = items_.front();
-      held_ -= oldest.bytes;
-      if (spent != nullptr) {
-        spent->Return(std::move(oldest.packet));
-      } else {
-        freed.push_back(std::move(oldest.packet));
-      }
-      items_.pop_front();
+    ParkLocked(std::move(packet), spent, freed);
+    size_.store(items_.size(), std::memory_order_relaxed);
+    bytes_.store(held_, std::memory_order_relaxed);
+  }
+}
+
+void DoneQueue::ParkAll(std::vector<std::unique_ptr<Packet>>& packets, PacketRecycler::Returner* spent) {
+  std::vector<std::unique_ptr<Packet>> freed;  // only when spent is null
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& packet : packets) {
+      if (packet) ParkLocked(std::move(packet), spent, freed);
     }
     size_.store(items_.size(), std::memory_order_relaxed);
     bytes_.store(held_, std::memory_order_relaxed);
+  }
+  packets.clear();
+}
+
+void DoneQueue::ParkLocked(std::unique_ptr<Packet> packet, PacketRecycler::Returner* spent,
+                           std::vector<std::unique_ptr<Packet>>& freed) {
+  const std::size_t bytes = ReceiveBudget::BytesOf(*packet);
+  items_.push_back(Parked{std::move(packet), bytes});
+  held_ += bytes;
+  while (!items_.empty() && (items_.size() > maxPackets_ || held_ > maxBytes_)) {
+    Parked& oldest = items_.front();
+    held_ -= oldest.bytes;
+    if (spent != nullptr) {
+      spent->Return(std::move(oldest.packet));
+    } else {
+      freed.push_back(std::move(oldest.packet));
+    }
+    items_.pop_front();
   }
 }
 

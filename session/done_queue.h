@@ -26,6 +26,9 @@ class DoneQueue {
   // Parks `packet`; what the limits push out goes to `spent`, or is freed
   // when `spent` is null.
   void Park(std::unique_ptr<Packet> packet, PacketRecycler::Returner* spent);
+  // Parks every packet of `packets` in order under one take of the lock, as
+  // that many Parks would, and empties it.
+  void ParkAll(std::vector<std::unique_ptr<Packet>>& packets, PacketRecycler::Returner* spent);
   // Takes every packet, oldest first.
   std::vector<std::unique_ptr<Packet>> Drain();
 
@@ -37,6 +40,9 @@ class DoneQueue {
     std::unique_ptr<Packet> packet;
     std::size_t bytes;
   };
+
+  void ParkLocked(std::unique_ptr<Packet> packet, PacketRecycler::Returner* spent,
+                  std::vector<std::unique_ptr<Packet>>& freed);
 
   const std::size_t maxPackets_;
   const std::size_t maxBytes_;

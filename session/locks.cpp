@@ -8,11 +8,10 @@ void CMyMutex::Lock() {
     ++depth_;
     return;
   }
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const std::uint64_t ticket = nextTicket_++;
-    turn_.wait(lock, [&] { return serving_ == ticket; });
-  }
+  // Sequentially consistent with Unlock: either the release sees this
+  // ticket drawn and wakes the waiters, or this take sees its turn served.
+  const std::uint32_t ticket = nextTicket_.fetch_add(1);
+  for (std::uint32_t now = serving_.load(); now != ticket; now = serving_.load()) serving_.wait(now);
   owner_.store(me, std::memory_order_release);
   depth_ = 1;
 }
@@ -23,11 +22,9 @@ bool CMyMutex::TryLock() {
     ++depth_;
     return true;
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (serving_ != nextTicket_) return false;  // held, or others wait first
-    ++nextTicket_;
-  }
+  std::uint32_t free = serving_.load();
+  // Held, or others wait first, when the next ticket is not the one served.
+  if (!nextTicket_.compare_exchange_strong(free, free + 1)) return false;
   owner_.store(me, std::memory_order_release);
   depth_ = 1;
   return true;
@@ -37,13 +34,8 @@ void CMyMutex::Unlock() {
   if (owner_.load(std::memory_order_acquire) != std::this_thread::get_id()) return;
   if (--depth_ > 0) return;
   owner_.store(std::thread::id{}, std::memory_order_release);
-  bool waiting;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++serving_;
-    waiting = serving_ != nextTicket_;
-  }
-  if (waiting) turn_.notify_all();
+  const std::uint32_t next = serving_.fetch_add(1) + 1;
+  if (nextTicket_.load() != next) serving_.notify_all();
 }
 
 bool CMyMutex::HeldByCurrentThread() const {

@@ -46,11 +46,12 @@ class CMyMutex final : public CMySemaphore {
 
  private:
   // Tickets: a take draws the next number and holds the mutex while it is
-  // the one being served; a release serves the next number.
-  std::mutex mutex_;  // guards the tickets
-  std::condition_variable turn_;
-  std::uint64_t nextTicket_ = 0;
-  std::uint64_t serving_ = 0;
+  // the one being served; a release serves the next number. Taken and
+  // released with two atomic operations each while nobody waits (the worker
+  // takes it once per packet); a waiter sleeps on serving_. The numbers
+  // wrap; only equality is asked of them.
+  std::atomic<std::uint32_t> nextTicket_{0};
+  std::atomic<std::uint32_t> serving_{0};
   std::atomic<std::thread::id> owner_{};
   std::size_t depth_ = 0;  // the owner's only
 };

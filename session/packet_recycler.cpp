@@ -7,16 +7,19 @@ namespace yul {
 
 PacketRecycler::~PacketRecycler() = default;
 
-std::unique_ptr<Packet> PacketRecycler::Take() {
-  if (surplusWaiting_.load(std::memory_order_relaxed)) {
-    std::vector<std::unique_ptr<Packet>> surplus;
-    {
-      std::lock_guard lock(mutex_);
-      surplus.swap(surplus_);
-      surplusWaiting_.store(false, std::memory_order_relaxed);
-    }
-    // Freed here, on the thread that allocated them.
+void PacketRecycler::FreeSurplus() {
+  if (!surplusWaiting_.load(std::memory_order_relaxed)) return;
+  std::vector<std::unique_ptr<Packet>> surplus;
+  {
+    std::lock_guard lock(mutex_);
+    surplus.swap(surplus_);
+    surplusWaiting_.store(false, std::memory_order_relaxed);
   }
+  // Freed here, on the thread that allocated them.
+}
+
+std::unique_ptr<Packet> PacketRecycler::Take() {
+  FreeSurplus();
   if (stock_.empty()) {
     std::lock_guard lock(mutex_);
     stock_.swap(handed_);

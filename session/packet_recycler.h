@@ -46,6 +46,11 @@ class PacketRecycler {
   std::unique_ptr<Packet> MakeCopy(std::u16string_view text);
   // Maker: the packets kept for reuse, its own and those handed over.
   std::size_t Kept() const;
+  // Frees what the returners handed over beyond the bound. Any thread may
+  // call it; the thread that made the packets is the one that should (the
+  // data manager's push does, for a maker that makes new packets and never
+  // comes for returned ones).
+  void FreeSurplus();
 
   // A worker's gatherer of spent packets; it lives on that worker and never
   // longer than the recycler.
