@@ -103,10 +103,18 @@ void CSTKItem::BindPointer(wxWindow& window) {
 void CSTKItem::Detach() { m_registration.Detach(); }
 
 void CSTKItem::SetStock(CKJData* record) {
+  CKJData* previous = m_pRecord;
   m_pRecord = record;
+  // A record names only the window that shows it, or the dispatcher would
+  // tell this window of the previous record's pushes. One that another
+  // window has taken meanwhile keeps naming that one.
+  if (previous != nullptr && previous != record) {
+    WindowHandle mine = Handle();
+    previous->tile.compare_exchange_strong(mine, kNoWindow);
+  }
+  StartAfresh();
   if (record == nullptr) {
     StopHoverTick();
-    HideHover();
     Refresh(false);
     return;
   }
@@ -119,9 +127,30 @@ void CSTKItem::SetStock(CKJData* record) {
     }
   });
   m_geometry.SetWindowEnd(windowEnd);
-  // Bound under a pointer that rests on the tile: it hovers at once.
-  if (m_pointerInside) StartHoverTick();
+  // Bound under a pointer that rests on the tile: it hovers at once, and the
+  // heat tip shows after its second of rest.
+  if (m_pointerInside) {
+    StartHoverTick();
+    if (m_geometry.heatStrip.Contains(m_point.x, m_point.y)) ArmHeatTip();
+  }
   Refresh(false);
+}
+
+// Nothing the hover showed or kept of the previous record survives: until
+// the next paint there is no copy to hover over, and the heat tip's cell and
+// text are read again from the new values.
+void CSTKItem::StartAfresh() {
+  HideHover();
+  m_copy = TileRecordCopy{};
+  m_heatValues = {};
+  m_lastHeatCell = -1;
+  m_heatTipText.clear();
+  m_lastPoint = wxPoint(-1, -1);
+}
+
+void CSTKItem::ArmHeatTip() {
+  m_registration.SetTimer(kHeatTipTimer, std::chrono::milliseconds(1000));
+  m_heatTipArmed = true;
 }
 
 void CSTKItem::StartHoverTick() {
@@ -420,10 +449,7 @@ void CSTKItem::OnPointer(wxMouseEvent& event) {
   if (m_pointerInside && m_pRecord != nullptr) StartHoverTick();
   // The heat value shows after the pointer has rested a second over the strip.
   if (m_pointerInside && m_pRecord != nullptr && m_geometry.heatStrip.Contains(p.x, p.y)) {
-    if (!m_heatTip.IsShown()) {
-      m_registration.SetTimer(kHeatTipTimer, std::chrono::milliseconds(1000));
-      m_heatTipArmed = true;
-    }
+    if (!m_heatTip.IsShown()) ArmHeatTip();
   } else {
     if (m_heatTip.IsShown()) m_heatTip.Hide();
     if (m_heatTipArmed) {

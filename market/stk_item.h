@@ -57,7 +57,8 @@ class CSTKItem : public wxWindow, public IMessageTarget {
 
   // Binds (the record's tile becomes this one; the hover tick runs every
   // 100 ms while the pointer is over the tile) or, with null, unbinds. The
-  // record's tile is never cleared.
+  // record shown before no longer names this tile, and the hover starts
+  // afresh. The record shown before must still exist.
   void SetStock(CKJData* record);
   CKJData* GetRecord() const { return m_pRecord; }
   // Set by the tile board before it lays the tile out (search kind 3006).
@@ -106,6 +107,8 @@ class CSTKItem : public wxWindow, public IMessageTarget {
   void StartHoverTick();
   void StopHoverTick();
   void HideHover();
+  void StartAfresh();
+  void ArmHeatTip();
   void ShowHeatTip();
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);

@@ -79,6 +79,12 @@ class TileBoardUiTest : public TileFixture {
       CSTKItem* w = board->WindowAt(t);
       if (at.y + tileHeight <= -(tileHeight + 10) || at.y >= viewHeight + tileHeight + 10) {
         EXPECT_EQ(w, nullptr) << t << " at scroll " << scrollY;
+        if (CKJData* record = board->RecordAt(t)) {
+          // Out of reach, its record names no window: the dispatcher would
+          // tell whatever that window shows now.
+          CMyLock lock(dm->DispatchMutex());
+          EXPECT_EQ(record->tile.load(), kNoWindow) << t << " at scroll " << scrollY;
+        }
         continue;
       }
       ++inReach;
@@ -214,6 +220,53 @@ TEST_F(TileBoardUiTest, AScrolledBoardShowsTheRecordsOfTheRowsInView) {
   ExpectPlaced();
   EXPECT_TRUE(PaintedTheirRecords());
   SaveScreenshot(*board, "tile_board_scrolled.png");
+}
+
+// The dispatcher tells the window a record names of every push for it: after
+// page-downs only the records in reach name one, each the window showing it,
+// and after the board lets go of its tiles none does.
+TEST_F(TileBoardUiTest, PushesAreToldOnlyToTheWindowsOfTheRecordsInReach) {
+  AddResult(120);
+  board->Rebuild();
+  CPaneScroller& scroller = board->Scroller().Model();
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  ASSERT_LT(ExpectPlaced(), 30u);
+
+  std::vector<std::u16string> codes;
+  std::vector<WindowHandle> expected;
+  {
+    CMyLock lock(dm->DispatchMutex());
+    for (std::size_t t = 0; t < board->TileCount(); ++t) {
+      codes.push_back(board->RecordAt(t)->SHCODE);
+      if (CSTKItem* w = board->WindowAt(t)) expected.push_back(w->Handle());
+    }
+  }
+  // Every push in display order, then a mark: the loop delivers in order.
+  constexpr std::uint32_t kMark = 0x7FFF7001u;
+  const auto toldTiles = [&] {
+    scanViewRecorder.Clear();
+    for (const std::u16string& code : codes) DispatchPush(code, 20000);
+    loop->Post(scanView, WindowMessage(kMark));
+    EXPECT_TRUE(PumpUntil([&] {
+      const auto got = scanViewRecorder.Codes();
+      return !got.empty() && got.back() == kMark;
+    }, 3s));
+    std::vector<WindowHandle> told;
+    auto lock = scanViewRecorder.Lock();
+    for (const auto& g : scanViewRecorder.got) {
+      if (const TileQuoteNotice* n = g.Payload<TileQuoteNotice>()) told.push_back(n->tile);
+    }
+    return told;
+  };
+  EXPECT_EQ(toldTiles(), expected);
+
+  board->HideAll();
+  {
+    CMyLock lock(dm->DispatchMutex());
+    for (const auto& [code, record] : dm->ScanResultsLocked()) EXPECT_EQ(record->tile.load(), kNoWindow);
+  }
+  EXPECT_TRUE(toldTiles().empty());
 }
 
 // A press on a tile selects the stock shown there, however far the board

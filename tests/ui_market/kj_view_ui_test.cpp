@@ -32,11 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NoDecoder : public IPayloadDecoder {
- public:
-  std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
-};
-
 // True when nothing arrives on `fd` within `wait`.
 bool NothingArrives(int fd, std::chrono::milliseconds wait = 300ms) {
   PumpFor(wait);
@@ -137,7 +132,6 @@ class ScanViewUiTest : public TileFixture {
     dm->SetServerDateTime(server);
   }
 
-  NoDecoder decoder;
   CKJView* view = nullptr;
   Listener listener;
   std::unique_ptr<CKJSocket> socket;
@@ -367,6 +361,56 @@ TEST_F(ScanViewUiTest, TheSortBarSortsTheTilesAndGoesWithThem) {
   SaveScreenshot(*view, "scan_view_grid.png");
   user.Click(*view, wxPoint(150, 15));  // no sort bar, no sort
   EXPECT_EQ(view->TileBoard().sortKey, 0);
+}
+
+// A window that scrolling took from a record to another paints only the
+// record it shows now: a push for the one scrolled out of reach repaints
+// nothing.
+TEST_F(ScanViewUiTest, APushForARecordScrolledOutOfReachRepaintsNothing) {
+  AddWatchedResults(120);
+  ScanEnd();
+  CKJTile& board = view->TileBoard();
+  std::vector<std::pair<CKJData*, CSTKItem*>> before;
+  for (std::size_t t = 0; t < board.TileCount(); ++t) {
+    if (CSTKItem* w = board.WindowAt(t)) before.emplace_back(board.RecordAt(t), w);
+  }
+  CPaneScroller& scroller = board.Scroller().Model();
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  scroller.OnVScroll(ScrollCode::kPageDown);
+  // A record out of reach whose window now shows another one in view.
+  CKJData* gone = nullptr;
+  CSTKItem* window = nullptr;
+  for (const auto& [record, w] : before) {
+    const bool inView = w->IsShown() && w->GetPosition().y >= 0 && w->GetRect().GetBottom() < board.GetClientSize().y;
+    if (inView && w->GetRecord() != nullptr && w->GetRecord() != record) {
+      gone = record;
+      window = w;
+      break;
+    }
+  }
+  ASSERT_NE(window, nullptr);
+  CKJData* shown = window->GetRecord();
+  std::u16string goneCode;
+  std::u16string shownCode;
+  {
+    CMyLock lock(dm->DispatchMutex());
+    goneCode = gone->SHCODE;
+    shownCode = shown->SHCODE;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return window->PaintedCopy().SHCODE == shownCode; }, 3s));
+  const std::int32_t painted = window->PaintedCopy().quote.price;
+  {
+    // Written behind the window's back, as a push would leave it.
+    CMyLock lock(dm->DispatchMutex());
+    shown->quote->price = painted + 70;
+    shown->priceChanged = 1;
+  }
+  DispatchPush(goneCode, 30000);
+  PumpFor(300ms);
+  EXPECT_EQ(window->PaintedCopy().quote.price, painted);
+  // Its own push repaints it.
+  DispatchPush(shownCode, painted + 90);
+  EXPECT_TRUE(PumpUntil([&] { return window->PaintedCopy().quote.price == painted + 90; }, 3s));
 }
 
 TEST_F(ScanViewUiTest, PriceNoticesForRecordsNoLongerShownChangeNothing) {

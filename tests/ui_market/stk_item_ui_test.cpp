@@ -4,6 +4,7 @@
 #include <wx/uiaction.h>
 
 #include "market/model/tile_chart_plan.h"
+#include "platform/core/text.h"
 #include "platform/ui/fonts.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
@@ -236,6 +237,54 @@ TEST_F(TileUiTest, TheHeatValueShowsAfterASecondAtRest) {
   EXPECT_TRUE(PumpUntil([&] { return tile->HeatTip().GetText() == u"0"; }, 2s));
   user.MoveTo(*tile, wxPoint(80, 60));
   EXPECT_TRUE(PumpUntil([&] { return !tile->HeatTip().IsShown(); }, 500ms));
+}
+
+// A record names the tile that showed it last, and only while that tile
+// shows it: a tile letting go of a record another tile has taken since
+// leaves it to that one.
+TEST_F(TileUiTest, ARecordNamesOnlyTheTileThatShowsIt) {
+  CKJData* first = AddRecord(Spec());
+  CKJData* second = AddRecord(Spec(u"000660"));
+  CSTKItem* a = MakeTile(wxPoint(10, 10), first);
+  CSTKItem* b = MakeTile(wxPoint(200, 10), first);
+  const auto named = [&](CKJData* record) {
+    CMyLock lock(dm->DispatchMutex());
+    return record->tile.load();
+  };
+  EXPECT_EQ(named(first), b->Handle());
+  a->SetStock(second);
+  EXPECT_EQ(named(first), b->Handle());
+  EXPECT_EQ(named(second), a->Handle());
+  b->SetStock(second);
+  EXPECT_EQ(named(first), kNoWindow);
+  EXPECT_EQ(named(second), b->Handle());
+  a->SetStock(nullptr);
+  EXPECT_EQ(named(second), b->Handle());
+  b->SetStock(nullptr);
+  EXPECT_EQ(named(second), kNoWindow);
+}
+
+// A rebind (a jump scroll of the board) under a pointer resting on the heat
+// strip starts the hover afresh: the tip shows the new record's value, never
+// the previous record's.
+TEST_F(TileUiTest, ARebindUnderTheRestingPointerTipsTheNewRecordsHeat) {
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(Spec()));
+  ResultSpec s = Spec(u"000660");
+  s.yulYmd = u"10,40";
+  CKJData* next = AddRecord(s);
+  ASSERT_TRUE(Activate());
+  user.MoveTo(*tile, wxPoint(125, 178));  // the second cell from the right
+  ASSERT_TRUE(PumpUntil([&] { return tile->HeatTip().IsShown(); }, 3s));
+  ASSERT_EQ(tile->HeatTip().GetText(), u"255");
+
+  tile->SetStock(next);
+  bool stale = false;
+  EXPECT_TRUE(PumpUntil([&] {
+    const bool shown = tile->HeatTip().IsShown();
+    stale = stale || (shown && tile->HeatTip().GetText() == u"255");
+    return shown && tile->HeatTip().GetText() == u"40";
+  }, 3s)) << Utf16ToUtf8(tile->HeatTip().GetText());
+  EXPECT_FALSE(stale);
 }
 
 TEST_F(TileUiTest, APressSelectsTheStockThroughTheTopBar) {

@@ -1,7 +1,8 @@
 #pragma once
 // A shown frame for the tile tests, with the session data the tiles read: a
 // data manager whose records and master entries the tests add, the UI loop,
-// and a recorder standing in for the top bar.
+// its dispatcher, and recorders standing in for the top bar and the
+// scan-result view.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include "session/data_manager.h"
 #include "session/kj_data.h"
 #include "session/locks.h"
+#include "session/packet_dispatcher.h"
+#include "session/payload_decoder.h"
+#include "session/protocol.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "ui_support/screen.h"
@@ -33,6 +37,9 @@ class TileFixture : public ::testing::Test {
     dm->SetPoster(loop.get());
     topBar = loop->Register(&recorder);
     dm->SetTopBar(topBar);
+    scanView = loop->Register(&scanViewRecorder);
+    dm->SetKJView(scanView);
+    dm->SetDispatcher(std::make_unique<CPacketDispatcher>(*dm, decoder));
     reader = std::make_unique<DispatchRecordReader>(*dm);
     frame = new wxFrame(nullptr, wxID_ANY, "tiles", wxPoint(30, 30), wxSize(700, 640));
     frame->SetBackgroundColour(wxColour(255, 255, 255));
@@ -51,6 +58,19 @@ class TileFixture : public ::testing::Test {
       wxTheApp->ProcessIdle();
     }
     loop->Unregister(topBar);
+    loop->Unregister(scanView);
+  }
+
+  // A price push for a record, as the data manager's worker handles it.
+  void DispatchPush(const std::u16string& code, std::int32_t price) {
+    QuoteFields q;
+    q.price = price;
+    q.code = code;
+    Packet p(gbn::kRealTime);
+    p.AddValue(tag::RES, res::CPRC);
+    p.AddValue(tag::STKCD, code);
+    p.AddValue(tag::DATA, q.Line());
+    dm->Dispatch(p);
   }
 
   // A record of the current scan results (the dispatcher's way: under the
@@ -75,11 +95,19 @@ class TileFixture : public ::testing::Test {
     return PumpUntil([&] { return frame->IsActive(); }, std::chrono::milliseconds(3000));
   }
 
+  class NoDecoder : public IPayloadDecoder {
+   public:
+    std::u16string Decode(std::u16string_view text) const override { return std::u16string(text); }
+  };
+
   TempDir dir;
+  NoDecoder decoder;
   std::unique_ptr<CDataManager> dm;
   std::unique_ptr<WxEventLoop> loop;
   MessageRecorder recorder;
   WindowHandle topBar = kNoWindow;
+  MessageRecorder scanViewRecorder;  // what the dispatcher tells the scan-result view
+  WindowHandle scanView = kNoWindow;
   std::unique_ptr<DispatchRecordReader> reader;
   wxFrame* frame = nullptr;
   User user;
