@@ -270,6 +270,8 @@ void CKJChartWnd::SetChartData(std::u16string_view data, std::u16string_view quo
   Apply(m_model.SetChartData(data, quoteLine, m_strCode, Env()));
 }
 
+void CKJChartWnd::RefuseChartData() { Apply(m_model.RefuseChartData(m_strCode, Env())); }
+
 void CKJChartWnd::UpdateQuote(const CPKT& quote, bool lineRead) { m_model.UpdateQuote(quote, lineRead, Env()); }
 
 std::int32_t CKJChartWnd::UpdateTick(std::int32_t flag) {

@@ -86,6 +86,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   const std::u16string& GetPeriod() const override { return m_model.Period(); }
   // A chart reply: the decoded DATA and the CPKT line.
   void SetChartData(std::u16string_view data, std::u16string_view quoteLine) override;
+  void RefuseChartData() override;
   // A live quote of the stock; `lineRead` is the owner's word that its line
   // was read in full (CPKT::ParseLine's answer).
   void UpdateQuote(const CPKT& quote, bool lineRead) override;

@@ -75,11 +75,12 @@ void ChartPaneModel::OnNewStock(std::u16string_view code, CKJSocket* socket) {
 bool ChartPaneModel::OnChartReply(const Packet& reply, const IPayloadDecoder& decoder) {
   Slot* s = SlotOf(reply.GetIntValue(tag::CHART_ID));
   if (s == nullptr) return false;
-  // A reply past the bound is not shown: the chart keeps its old picture,
-  // and its wait runs on as for a reply that was lost.
+  // A reply past the bound is not shown, but it is the chart's answer all
+  // the same.
   const std::optional<std::u16string> data = decoder.DecodeWithin(reply.ViewValue(tag::DATA), bounds::kMaxChartChars);
   if (!data) {
     bounds::NoteBeyond(bounds::Kind::kChart);
+    s->chart->RefuseChartData();
     return true;
   }
   s->chart->SetChartData(*data, reply.GetValue(tag::CPKT));

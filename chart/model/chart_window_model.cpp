@@ -118,14 +118,33 @@ bool ChartWindowModel::SendRequest(const Packet& request, bool pausing, const Ch
 
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
-  // More candles than any request asks for: refused whole, the old picture
-  // stays (and the work a huge reply would cost is not done); the wait runs
-  // on as for a reply that was lost.
+  // More candles than any request asks for: refused whole (the work a huge
+  // reply would cost is not done).
   if (bounds::HasMoreLinesThan(data, bounds::kMaxChartLines)) {
     bounds::NoteBeyond(bounds::Kind::kChart);
+    return RefuseChartData(code, env);
+  }
+  return Load(data, quoteLine, code, env);
+}
+
+ChartChange ChartWindowModel::RefuseChartData(std::u16string_view code, const ChartEnv& env) {
+  // Still an answer: the wait counts it, or the next reply would be taken
+  // for this one's.
+  if (picture_ && picture_->code == code && picture_->period == period_) {
+    wait_.OnReply();
     return {};
   }
+  return Load({}, {}, code, env);
+}
+
+ChartChange ChartWindowModel::Load(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
+                                   const ChartEnv& env) {
   wait_.OnReply();
+  if (wait_.IsWaiting()) {
+    picture_.reset();
+  } else {
+    picture_ = Picture{std::u16string(code), period_};
+  }
   // Everything is made again from the new candles; the price last folded
   // belongs to the old ones (the same price must not skip the new range).
   settlePending_ = false;

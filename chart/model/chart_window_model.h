@@ -90,7 +90,8 @@ class ChartWindowModel {
   // chart went out over `connection`; a pausing one holds every live quote
   // until its reply, and is the one asked once more when the wait passes its
   // bound. SendRequest sends it through env.socket first (false, and nothing
-  // counted, when it did not go out). Every chart reply counts as a reply.
+  // counted, when it did not go out). Every chart reply counts as a reply,
+  // a refused one too.
   void OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing, ChartReplyWait::Clock::time_point now);
   bool SendRequest(const Packet& request, bool pausing, const ChartEnv& env);
   const ChartReplyWait& ReplyWait() const { return wait_; }
@@ -101,9 +102,15 @@ class ChartWindowModel {
   // Which period button stands checked: 0 month, 1 week, 2 day, 3 minutes.
   static int PeriodButton(std::u16string_view period);
 
-  // A chart reply: its decoded candles and its quote line.
+  // A chart reply: its decoded candles and its quote line. A reply of more
+  // lines than any request asks for is refused whole (RefuseChartData).
   ChartChange SetChartData(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                            const ChartEnv& env);
+  // A chart reply refused past its bound: an answer that brought no data.
+  // Candles known to be of `code` and the present period stay; any others
+  // go (the chart shows none), so that no quote is folded into another
+  // stock's or another period's candles.
+  ChartChange RefuseChartData(std::u16string_view code, const ChartEnv& env);
   // A live quote; `lineRead` tells that its line was read in full. Only such
   // a quote with a price is ever folded into a candle, and none while the
   // chart waits for a reply (one past the wait's bound asks again through
@@ -147,6 +154,8 @@ class ChartWindowModel {
   const SliderState& Slider() const { return slider_; }
 
  private:
+  ChartChange Load(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
+                   const ChartEnv& env);
   std::int32_t Shown() const;
   void SetUpScroll();
   void UpdateDay(ChartChange& change);
@@ -167,6 +176,15 @@ class ChartWindowModel {
   bool settlePending_ = false;
   ChartReplyWait wait_;
   std::optional<Packet> pausingRequest_;  // the last pausing request, asked once more after a lost reply
+  // Whose candles are shown: the stock and period of the last reply loaded
+  // when no other reply was awaited after it. None while that is not known:
+  // before the first reply, or after one that came while others were still
+  // awaited (it may answer an older request, of another stock or period).
+  struct Picture {
+    std::u16string code;
+    std::u16string period;
+  };
+  std::optional<Picture> picture_;
 };
 
 }  // namespace yul

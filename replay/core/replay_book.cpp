@@ -150,13 +150,16 @@ void ReplayBook::SetQuote(const CPKT& quote) {
     CCritSecLock lock(m_lock);
     const std::int32_t high = m_quote.high;
     const std::int32_t low = m_quote.low;
+    // The book's totals are the records' (a recorded tick line carries
+    // none): the tick leaves them, and the footer, as they are.
     const std::int32_t totalBid = m_quote.totalBid;
     const std::int32_t totalAsk = m_quote.totalAsk;
     m_quote.Copy(quote);
+    m_quote.totalBid = totalBid;
+    m_quote.totalAsk = totalAsk;
     m_changes.AddDayPrices();
-    // The copy replaces the book's totals too, and the rows mark the day's
-    // high and low: what shows them is repainted, as in the live book.
-    if (m_quote.totalBid != totalBid || m_quote.totalAsk != totalAsk) m_changes.AddFooter();
+    // The rows mark the day's high and low: they are repainted when those
+    // move, as in the live book.
     if (m_quote.high != high || m_quote.low != low) m_changes.AddAllRows();
     if (m_tickRows.size() >= kMaxQueuedTicks) m_tickRows.erase(m_tickRows.begin());
     m_tickRows.push_back(QueuedTick{m_tickGeneration, m_quote});

@@ -58,6 +58,7 @@ class ReplayBook {
   // record, or from the sums when its bid total is 0.
   void LoadPlayBook(const HOGAPLAY& record);
   // The current tick: the day prices, and a row at the top of the tick list.
+  // The book's totals stay as the last record (or ClearBook) set them.
   void SetQuote(const CPKT& quote);
   // Copies what the book reads of the master ("SHCODE", "ETFGUBUN",
   // "MARKET", "KPRC", "UPLMTPRICE", "DNLMTPRICE", "PER", "PBR", "ROE"); the

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/model/chart_pane_layout.h"
 #include "chart/model/chart_reply_wait.h"
+#include "chart/model/chart_request.h"
 #include "chart/model/chart_window_model.h"
 #include "chart_model/chart_lines.h"
 #include "market/model/quote_notice.h"
@@ -66,6 +68,7 @@ class ModelChart final : public IPaneChart {
     model.SetChartData(data, line, code_, env);
     ++replies;
   }
+  void RefuseChartData() override { model.RefuseChartData(code_, env); }
   void UpdateQuote(const CPKT& quote, bool lineRead) override { model.UpdateQuote(quote, lineRead, env); }
   std::int32_t UpdateTick(std::int32_t flag) override { return model.UpdateTick(flag, env); }
 
@@ -309,6 +312,137 @@ TEST_F(ChartPane, RepliesAtTheBoundAreShownAndPastItRefused) {
     EXPECT_EQ(right_.model.Series()->Count(), c.shown) << c.name;
     EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChart), before + (c.shown == 50 ? 1 : 0)) << c.name;
   }
+}
+
+// A refused reply is the chart's answer all the same: after it no chart
+// waits or asks again. Candles of the stock and period asked for stay;
+// those of another stock or period go, so no quote is folded into them.
+enum class ReplyKind { kAccepted, kTextPastBound, kLinesPastBound };
+enum class Asked { kSameStock, kNewStock, kNewPeriod };
+class ChartPaneRefusal : public ChartPane, public ::testing::WithParamInterface<std::tuple<ReplyKind, Asked>> {
+ protected:
+  // What each chart is sent for the reply kind, encoded as the server sends it.
+  static std::u16string Data(ReplyKind kind, bool daily) {
+    static const std::u16string bomb =
+        test::EncodeRepeated("20240105|0|10000|10020|9980|10010|12345\n", 3'000'000);
+    static const std::u16string tooManyLines =
+        test::EncodePayload(ChartText(DailyCandles(static_cast<int>(bounds::kMaxChartLines) + 1, kToday)));
+    switch (kind) {
+      case ReplyKind::kTextPastBound: return bomb;
+      case ReplyKind::kLinesPastBound: return tooManyLines;
+      default: break;
+    }
+    return test::EncodePayload(
+        ChartText(daily ? DailyCandles(20, kToday, 50000) : MinuteCandles(kToday, 93000, 40, 50000)));
+  }
+  void DeliverEncoded(WindowMessage m) {
+    EXPECT_TRUE(model_.OnMessage(m, socket_.get(), test::LibraryDecoderForTests()));
+  }
+  // A new stock and both its replies.
+  void Show(const char16_t* code) {
+    DeliverEncoded(NewStock(code));
+    DeliverEncoded(Reply(1, test::EncodePayload(ChartText(DailyCandles(30, kToday)))));
+    DeliverEncoded(Reply(2, test::EncodePayload(ChartText(MinuteCandles(kToday, 93000, 50)))));
+    Sent();
+  }
+};
+
+TEST_P(ChartPaneRefusal, ARefusedReplyIsAnAnswerThatBroughtNoCandles) {
+  const auto [kind, asked] = GetParam();
+  using Clock = ChartReplyWait::Clock;
+  const Clock::time_point t0 = Clock::now();
+  Connect();
+  for (ModelChart* c : {&left_, &right_}) {
+    c->env.now = t0;
+    c->env.socket = socket_.get();
+  }
+  Show(u"005930");
+  ASSERT_FALSE(model_.Wait(0).IsWaiting());
+  const std::vector<TICK> oldDays = left_.Candles();
+  const std::vector<TICK> oldMinutes = right_.Candles();
+
+  if (asked == Asked::kNewPeriod) {
+    for (ModelChart* c : {&left_, &right_}) {
+      const char16_t* period = c == &left_ ? u"J" : u"m5";
+      c->model.ChoosePeriod(period);
+      ASSERT_TRUE(c->model.SendRequest(MakeChartRequest(u"005930", period, c->ChartId()), true, c->env));
+    }
+  } else {
+    DeliverEncoded(NewStock(asked == Asked::kSameStock ? u"005930" : u"000660"));
+  }
+  ASSERT_EQ(Sent().size(), 2u);
+  DeliverEncoded(Reply(1, Data(kind, true)));
+  DeliverEncoded(Reply(2, Data(kind, false)));
+  EXPECT_EQ(model_.Wait(0).Waiting(), 0u);
+  EXPECT_EQ(model_.Wait(1).Waiting(), 0u);
+  const bool refused = kind != ReplyKind::kAccepted;
+  if (refused && asked == Asked::kSameStock) {
+    EXPECT_TRUE(SameCandles(left_.Candles(), oldDays));
+    EXPECT_TRUE(SameCandles(right_.Candles(), oldMinutes));
+  } else {
+    EXPECT_EQ(left_.model.Series()->Count(), refused ? 0 : 20);
+    EXPECT_EQ(right_.model.Series()->Count(), refused ? 0 : 40);
+  }
+
+  // A push past the wait's bound asks for nothing again; it is folded into
+  // candles of its own stock and period, or into none.
+  Quote q;
+  q.time = 93010;
+  q.price = 10300;
+  for (ModelChart* c : {&left_, &right_}) c->env.now = t0 + ChartReplyWait::kBound;
+  const std::int32_t days = left_.model.Series()->Count();
+  const std::int32_t minutes = right_.model.Series()->Count();
+  Deliver(Notice(q));
+  EXPECT_TRUE(Sent(50ms).empty());
+  EXPECT_EQ(left_.model.Series()->Count(), days);
+  EXPECT_EQ(right_.model.Series()->Count(), minutes);
+  if (days > 0) {
+    EXPECT_EQ(left_.Newest().close, q.price);
+  }
+  if (minutes > 0) {
+    EXPECT_EQ(right_.Newest().close, q.price);
+  }
+
+  // The next stock's replies are its own.
+  Show(u"035720");
+  EXPECT_FALSE(model_.Wait(0).IsWaiting());
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+  Deliver(Notice(q));
+  EXPECT_EQ(left_.Newest().close, q.price);
+  EXPECT_EQ(right_.Newest().close, q.price);
+  EXPECT_TRUE(Sent(50ms).empty());
+}
+std::string RefusalName(const ::testing::TestParamInfo<std::tuple<ReplyKind, Asked>>& info) {
+  static const char* const kinds[] = {"accepted", "text_past_bound", "lines_past_bound"};
+  static const char* const asked[] = {"same_stock", "new_stock", "new_period"};
+  return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + "_" +
+         asked[static_cast<int>(std::get<1>(info.param))];
+}
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ChartPaneRefusal,
+    ::testing::Combine(::testing::Values(ReplyKind::kAccepted, ReplyKind::kTextPastBound, ReplyKind::kLinesPastBound),
+                       ::testing::Values(Asked::kSameStock, Asked::kNewStock, Asked::kNewPeriod)),
+    RefusalName);
+
+// Replies are told apart only by their order: one that comes while another
+// is still awaited may be an older request's, so a refused last reply does
+// not take its candles for the stock asked for.
+TEST_F(ChartPane, ARefusedLastReplyLeavesNoCandlesOfAnEarlierRequest) {
+  Connect();
+  Deliver(NewStock(u"005930"));
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
+  Deliver(NewStock(u"000660"));
+  Deliver(NewStock(u"005930"));
+  Sent();
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 40, 150000))));  // 000660's
+  ASSERT_EQ(model_.Wait(1).Waiting(), 1u);
+  Deliver(Reply(2, std::u16string(bounds::kMaxChartChars + 1, u'9')));  // 005930's, past its bound
+  EXPECT_FALSE(model_.Wait(1).IsWaiting());
+  EXPECT_EQ(right_.model.Series()->Count(), 0);
+  Quote q;
+  q.time = 93010;
+  Deliver(Notice(q));
+  EXPECT_EQ(right_.model.Series()->Count(), 0);
 }
 
 TEST_F(ChartPane, TwoPushesQueuedBeforeOneTurnAreEachFoldedOnce) {

@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "platform/core/text_number.h"
+#include "replay/core/replay_chunk.h"
+#include "session/cpkt_lines.h"
 #include "session/packet.h"
 #include "session/window_messages.h"
 #include "support/message_recorder.h"
@@ -275,14 +277,14 @@ TEST(ReplayBook, ChangedSetsAndOneWakeUpAtATime) {
          book.SetQuote(q);
        },
        [](const HogaChanges& c) { return c.DayPrices() && !c.AskRow(0) && !c.Footer(); }},
-      {"a tick that replaces the totals: the footer too",
+      {"a tick with other totals: the book keeps its own, the footer stays",
        [&] {
          CPKT q = book.CopyQuote();
          q.totalBid += 1000;
          q.totalAsk = 7;
          book.SetQuote(q);
        },
-       [](const HogaChanges& c) { return c.DayPrices() && c.Footer() && !c.AskRow(0) && !c.BidRow(19); }},
+       [](const HogaChanges& c) { return c.DayPrices() && !c.Footer() && !c.AskRow(0) && !c.BidRow(19); }},
       {"a tick with a new high: every row",
        [&] {
          CPKT q = book.CopyQuote();
@@ -311,6 +313,58 @@ TEST(ReplayBook, ChangedSetsAndOneWakeUpAtATime) {
     ASSERT_TRUE(work) << s.name;
     EXPECT_TRUE(s.expect(work->changes)) << s.name << ": " << work->changes.Bits();
     EXPECT_TRUE(book.PendingChanges().Empty()) << s.name;
+  }
+}
+
+// A recorded tick line carries no book totals (only the records do): each
+// trade between two records leaves the footer showing the last record's.
+TEST(ReplayBook, TicksFromRecordedLinesKeepTheRecordsTotals) {
+  std::vector<CPKT> ticks;
+  for (std::int32_t price : {10050, 10100}) {
+    test::QuoteFields f;
+    f.time = 90003;
+    f.price = price;
+    ASSERT_EQ(ReadTickLines(f.Line(u'^'), ticks), 1);
+  }
+  ASSERT_EQ(ticks[0].totalBid, 0);
+  ASSERT_EQ(ticks[0].totalAsk, 0);
+  struct Case {
+    const char* name;
+    HOGAPLAY record;
+    std::int32_t totalAsk;
+    std::int32_t totalBid;
+  };
+  const std::vector<Case> cases = {
+      {"totals of the record", Rec(10050, 10000, u"090000|10050|8|0,090000|10000|0|9", 52000, 61000), 61000, 52000},
+      {"totals from the sums", Rec(10050, 10000, u"090000|10050|8|0,090000|10100|4|0,090000|10000|0|9"), 12, 9},
+  };
+  for (const Case& c : cases) {
+    test::MessageRecorder posted;
+    ReplayBook book;
+    book.Bind(posted, 5);
+    const Packet m = Master(1);
+    book.SetMaster(&m);
+    book.LoadPlayBook(c.record);
+    std::optional<ReplayBook::Work> work = book.TakeWork(WindowMessage(RepaintRequest::kRepaintMessage));
+    ASSERT_TRUE(work) << c.name;
+    EXPECT_TRUE(work->changes.Footer()) << c.name;
+    for (const CPKT& tick : ticks) {
+      book.SetQuote(tick);
+      work = book.TakeWork(WindowMessage(RepaintRequest::kRepaintMessage));
+      ASSERT_TRUE(work) << c.name;
+      EXPECT_FALSE(work->changes.Footer()) << c.name;
+      HogaPaintState s;
+      book.CopyTo(s);
+      EXPECT_EQ(s.totalAsk, c.totalAsk) << c.name;
+      EXPECT_EQ(s.totalBid, c.totalBid) << c.name;
+      EXPECT_EQ(book.CopyQuote().price, tick.price) << c.name;
+    }
+    // The next record sets them again.
+    book.LoadPlayBook(Rec(10050, 10000, u"090000|10050|8|0,090000|10000|0|9", 53000, 60000));
+    HogaPaintState s;
+    book.CopyTo(s);
+    EXPECT_EQ(s.totalAsk, 60000) << c.name;
+    EXPECT_EQ(s.totalBid, 53000) << c.name;
   }
 }
 
