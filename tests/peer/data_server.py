@@ -26,10 +26,17 @@ The connection's log keeps every request, and the time, price and trade
 volume of every price push sent at a rate ("trades": lists [code, HHMMSS,
 price, volume], the latest TRADE_LOG_LIMIT).
 
-Time of day: the wall clock in Seoul, or a scenario clock (--clock HHMMSS,
---clock-rate) that starts at that time when the peer starts and runs at that
-many seconds per second. It stamps the pushes, the login's and the minute
-events' server time, and ends the minute charts at its minute.
+Time: one session clock (session_clock.py) over the wall clock in Seoul, or
+over a scenario wall (--clock HHMMSS, --clock-rate) that starts at that time
+of day when the peer starts and runs at that many seconds per second. Inside
+trading hours the session clock is the wall; outside them the peer plays a
+session of its own from 10:00 (--after-hours session, the default) or keeps
+the wall with the market closed (--after-hours closed). The clock's day is
+the market's date; the clock stamps the pushes, the login's and the minute
+events' server time and the scans, gives the market state of the login and
+of the "JIF" pushes (a push of its own when the state changes), ends the
+minute charts at its minute (before 09:00 with the day before) and the
+minute totals at the minute before it.
 
 Stale minute charts (--stale-minutes N): the first N minute-chart requests of
 each connection are answered with candles that end on the business day before
@@ -95,6 +102,7 @@ import zlib
 import market as market_mod
 import replay_chunks
 import replay_day
+import session_clock
 
 OPENING = re.compile(r"^<PKT><GBN>1</GBN><ID>([^<]*)</ID><VER>2</VER></PKT>$")
 MODES = ("close-mid-packet", "garbage", "huge", "stall", "vanish", "refuse", "flood",
@@ -106,7 +114,6 @@ TCP_REPAIR = getattr(socket, "TCP_REPAIR", 19)
 FLOOD_DATA_CHARS = 80000
 CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
-SEOUL = 9 * 3600
 TRADE_LOG_LIMIT = 100000
 
 
@@ -182,7 +189,8 @@ class Options:
                  push_kinds=PUSH_KINDS, misbehave=None, misbehave_on=(1,), verbose=False,
                  push_after_scan=False, flood_count=1000, daily_lines=50, chart_shape="normal",
                  scan_size=0, odd_books=False, push_after_select=False, clock=None, clock_rate=1.0,
-                 stale_minutes=0, holiday=False, odd_names=False, master_first=False, misbehave_size=0):
+                 stale_minutes=0, holiday=False, odd_names=False, master_first=False, misbehave_size=0,
+                 after_hours="session", wall=None):
         self.seed = seed
         self.misbehave_size = misbehave_size
         self.daily_lines = daily_lines  # DAY50 lines per result, at most 60
@@ -199,39 +207,15 @@ class Options:
         self.verbose = verbose
         self.chart_shape = chart_shape  # chart replies: normal, empty, short or huge
         self.flood_count = flood_count
-        self.clock = clock  # scenario clock start "HHMMSS", or None for the wall clock
+        self.clock = clock  # scenario wall start "HHMMSS", or None for the machine's time
         self.clock_rate = clock_rate
+        self.after_hours = after_hours  # outside trading hours: "session" or "closed"
+        self.wall = wall  # a function giving seconds since 1970, in place of the scenario wall
         self.stale_minutes = stale_minutes
         self.odd_books = odd_books  # some short book lines, some near-limit quantities
         self.holiday = holiday  # the login's day is no trading day: the dates (3012) end before it
         self.odd_names = odd_names  # some names in mixed-case ASCII, with leading digits, or shared
         self.master_first = master_first  # the stock master (3002) goes before the login answer (1)
-
-
-def seoul_now():
-    return time.gmtime(time.time() + SEOUL)
-
-
-class Clock:
-    """The time of day in Seoul: the wall clock, or from `start` ("HHMMSS")
-    on, counted from the clock's creation at `rate` seconds per second."""
-
-    def __init__(self, start=None, rate=1.0):
-        self.start = None
-        if start is not None:
-            self.start = int(start[:2]) * 3600 + int(start[2:4]) * 60 + int(start[4:6])
-        self.rate = rate
-        self.t0 = time.monotonic()
-
-    def now(self):
-        """A struct_time whose hour, minute and second are the time of day."""
-        if self.start is None:
-            return seoul_now()
-        return time.gmtime(int(self.start + (time.monotonic() - self.t0) * self.rate) % 86400)
-
-    def minute_of_day(self):
-        t = self.now()
-        return t.tm_hour * 60 + t.tm_min
 
 
 class Session:
@@ -296,12 +280,11 @@ class Session:
         self.conn.close()
         return True
 
-    def stamp(self, t=None):
-        t = t or self.clock.now()
-        return "%s%s" % (self.market.date, time.strftime("%H%M%S", t))
+    def stamp(self):
+        return self.clock.stamp()
 
     def hhmmss(self):
-        return int(time.strftime("%H%M%S", self.clock.now()))
+        return self.clock.hhmmss()
 
     # --- the session ---
 
@@ -387,7 +370,8 @@ class Session:
         if self.opts.master_first:
             self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(
-            1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", v["JIF"]), ("MYS", v["MYS"]),
+            1, ("RTN", "OK"), ("DT", self.stamp()), ("JIF", "1|%d\n2|0\n" % self.clock.market_state()),
+            ("MYS", v["MYS"]),
             ("ALM", v["ALM"]), ("JONGA", v["JONGA"]), ("MEMO", encode(v["MEMO"])))))
         if not self.opts.master_first:
             self.send(wire(packet(3002, ("DATA", master))))
@@ -516,17 +500,23 @@ class Session:
         ]))
         self.snapshot_sent.set()
 
+    def trading_minute(self):
+        """The minute of the business date the clock has reached; the whole
+        day once that day is past (on a day without trading)."""
+        return self.clock.minute_on(self.market.business_dates[0])
+
     def minute_lines(self, s):
-        """STAMP|TOTASK|TOTBID a minute, from 09:00 (or an hour back when the
-        clock is earlier) to the minute before the clock, at most to 15:30."""
-        minute = self.clock.minute_of_day()
+        """STAMP|TOTASK|TOTBID a minute of the business date, from 09:00 (or
+        an hour back when the clock is earlier) to the minute before the
+        clock, at most to 15:30."""
+        minute = self.trading_minute()
         last = min(minute - 1, 15 * 60 + 30)
         first = 9 * 60 if last >= 9 * 60 else max(0, last - 59)
         rng = random.Random("minutes:%s:%s" % (self.opts.seed, s.code))
         lines = []
         for m in range(first, last + 1):
             ask, bid = rng.randrange(1000, 900000), rng.randrange(1000, 900000)
-            lines.append("%s%02d%02d00|%d|%d" % (self.market.date, m // 60, m % 60, ask, bid))
+            lines.append("%s%02d%02d00|%d|%d" % (self.market.business_dates[0], m // 60, m % 60, ask, bid))
         return "\n".join(lines)
 
     def book_push_line(self, s, t):
@@ -554,7 +544,10 @@ class Session:
         if period.startswith("m") and self.stale_left > 0:
             self.stale_left -= 1
             newest_day = self.market.business_dates[1]
-        lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, self.clock.minute_of_day(), newest_day)
+        elif period.startswith("m") and self.trading_minute() < session_clock.OPEN_MINUTE:
+            # Before the open the day has no minute candles yet.
+            newest_day = self.market.business_dates[1]
+        lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, self.trading_minute(), newest_day)
         data = encode(lines)
         if self.mode == "chart-bomb":
             # One short flat candle over and over: the most lines a few
@@ -676,7 +669,7 @@ class Session:
             code = self.rng.choice(sorted(mk.indices))
             return packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))
         if kind == "jif":
-            return packet(2002, ("RES", "JIF"), ("DATA", "1|21"))
+            return self.state_push()
         if kind == "ymd":
             pool = self.last_scan or mk.stocks
             lines = ["%s|%s" % (s.code, mk.heat(s, self.rng)) for s in self.rng.sample(pool, min(3, len(pool)))]
@@ -691,6 +684,9 @@ class Session:
         self.last_trade = [s.code, "%06d" % t, s.price, vol]
         btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
         return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", line), ("BTOT", btot), ("STOT", stot))
+
+    def state_push(self):
+        return packet(2002, ("RES", "JIF"), ("DATA", "1|%d" % self.clock.market_state()))
 
     def push_loop(self):
         limit = self.opts.push_count
@@ -714,6 +710,7 @@ class Session:
             period = 0.01
             due = 0.0
             minute = None
+            state = self.clock.market_state()
             next_at = time.monotonic()
             while self.alive and (limit == 0 or sent < limit):
                 due += self.opts.push_rate * period
@@ -730,12 +727,16 @@ class Session:
                         trades.append(self.last_trade)
                         if len(trades) > TRADE_LOG_LIMIT + TRADE_LOG_LIMIT // 10:
                             del trades[:len(trades) - TRADE_LOG_LIMIT]
-                now_min = time.strftime("%H%M", self.clock.now())
+                now_min = self.clock.minute_of_day()
                 if now_min != minute:
                     if minute is not None:
                         stamp = self.stamp()
                         out.append(wire(packet(999, ("EVT", "MINUTE"), ("DT", stamp), ("SVRTIME", stamp))))
                     minute = now_min
+                    # The market opens or closes on a minute.
+                    if self.clock.market_state() != state:
+                        state = self.clock.market_state()
+                        out.append(wire(self.state_push()))
                 if out:
                     self.send(b"".join(out))
                 sent += n
@@ -749,10 +750,10 @@ class Session:
 class DataServer:
     def __init__(self, opts, port=0):
         self.opts = opts
-        date = opts.date or time.strftime("%Y%m%d", seoul_now())
-        self.market = market_mod.Market(opts.seed, opts.stocks, date, getattr(opts, "scan_size", 0),
-                                        getattr(opts, "odd_names", False))
-        self.clock = Clock(opts.clock, opts.clock_rate)
+        wall = opts.wall or session_clock.ScenarioWall(opts.clock, opts.clock_rate)
+        self.clock = session_clock.SessionClock(wall, opts.date, opts.after_hours)
+        self.market = market_mod.Market(opts.seed, opts.stocks, self.clock.start_date(),
+                                        getattr(opts, "scan_size", 0), getattr(opts, "odd_names", False))
         self.chunks = replay_chunks.ReplayChunks(self.market)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

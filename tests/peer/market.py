@@ -14,7 +14,6 @@ Standard library only. All texts are the wire's own line formats:
 
 import random
 import threading
-import time
 
 PREFIXES = ["삼성", "현대", "엘지", "에스케이", "한화", "롯데", "카카오", "네이버", "셀트", "포스코",
             "대한", "한국", "동아", "신한", "우리", "하나", "케이", "제일", "태양", "미래", "동양", "서울"]
@@ -356,8 +355,8 @@ class Market:
         back from the market's date for "D"; one candle per week ("J", dated
         its last weekday, its time the ISO year and week YYYYWW) or per month
         ("M", dated its last weekday); minute candles of the trading hours
-        ending at the current Seoul minute (or `now_minute`, minutes since
-        midnight), within 09:00 to 15:29, or ending with the whole day
+        ending at `now_minute` (minutes since midnight; the day's end when
+        None), within 09:00 to 15:29, or ending with the whole day
         `newest_day` (YYYYMMDD) when one is given."""
         import datetime
         today = datetime.date(int(self.date[:4]), int(self.date[4:6]), int(self.date[6:8]))
@@ -369,11 +368,8 @@ class Market:
 
         minutes = {"m1": 1, "m3": 3, "m5": 5, "m10": 10, "m30": 30, "m60": 60}.get(period)
         if minutes:
-            if now_minute is None:
-                now = time.gmtime(time.time() + 9 * 3600)
-                now_minute = now.tm_hour * 60 + now.tm_min
             per_day = max(1, 390 // minutes)
-            if newest_day is not None:
+            if newest_day is not None or now_minute is None:
                 now_minute = 15 * 60 + 29
             last = min(max(now_minute, 9 * 60), 15 * 60 + 29)
             slot = min(per_day - 1, (last - 9 * 60) // minutes)

@@ -7,11 +7,19 @@ tests, the benchmarks and scripts/run.
         [--stocks 300] [--date YYYYMMDD] [--push-rate 20 | --push-rate max]
         [--push-count N] [--push-kinds cprc,hoga,jisu,jif,ymd,noise] [--push-after-scan]
         [--push-after-select] [--scan-size N]
-        [--daily-lines 50] [--odd-books] [--clock HHMMSS] [--clock-rate 1] [--stale-minutes N]
+        [--daily-lines 50] [--odd-books] [--clock HHMMSS] [--clock-rate 1]
+        [--after-hours session|closed] [--stale-minutes N]
         [--holiday] [--odd-names] [--master-first]
         [--misbehave MODE] [--misbehave-on 1,3] [--misbehave-size N] [--flood-count 1000]
         [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
+
+Time: the peer's market runs on one session clock (session_clock.py). Within
+trading hours (09:00 to 15:30 in Seoul on weekdays) it is the wall clock;
+started outside them the peer plays a session of its own from 10:00, or with
+--after-hours closed keeps the wall clock with the market closed. --clock
+and --clock-rate make the wall a scenario's: that time of day when the peer
+starts, running at that rate; --date gives the wall's date.
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
 stdout:  {"data_port": 40001, "http_port": 40002}
@@ -57,6 +65,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import data_server  # noqa: E402
 import replay_chunks  # noqa: E402
 import replay_page  # noqa: E402
+import session_clock  # noqa: E402
 from web_site import Reply, Site, serve  # noqa: E402
 
 HTTP_MODULES = ("updates", "web_login")
@@ -110,8 +119,11 @@ def parse_args(argv):
     p.add_argument("--master-first", action="store_true",
                    help="send the stock master (3002) before the login answer (1)")
     p.add_argument("--flood-count", type=int, default=1000, help="3002 packets a flood sends")
-    p.add_argument("--clock", help="scenario clock: the time of day HHMMSS when the peer starts")
+    p.add_argument("--clock", help="scenario wall clock: the time of day HHMMSS when the peer starts")
     p.add_argument("--clock-rate", type=float, default=1.0, help="scenario seconds per second")
+    p.add_argument("--after-hours", choices=session_clock.AFTER_HOURS, default="session",
+                   help="started outside trading hours: play a session from 10:00, or keep the wall clock "
+                        "with the market closed")
     p.add_argument("--stale-minutes", type=int, default=0,
                    help="answer this many minute-chart requests per connection with yesterday's candles")
     p.add_argument("--updates", help="scenario file for the update pages")
@@ -150,7 +162,7 @@ def main(argv=None):
                                odd_books=args.odd_books, push_after_select=args.push_after_select, clock=args.clock,
                                clock_rate=args.clock_rate, stale_minutes=args.stale_minutes,
                                holiday=args.holiday, odd_names=args.odd_names, master_first=args.master_first,
-                               misbehave_size=args.misbehave_size)
+                               misbehave_size=args.misbehave_size, after_hours=args.after_hours)
     data = data_server.DataServer(opts, args.data_port).start()
 
     site = Site()

@@ -23,7 +23,8 @@ import market  # noqa: E402
 # The stand-in build tool. "--build" prints its first step, then waits until
 # the test has seen progress on the script's output (or 20 s pass), then
 # makes the programs and ends; FAKE_BUILD=fail makes it fail after its first
-# step. It leaves "build-ended" beside itself when it ends.
+# step. It leaves "build-ended" beside itself when it ends. Its "YUL" keeps a
+# copy of the recent-stock file it found and the list of its open files.
 FAKE_CMAKE = r"""#!/usr/bin/env bash
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,7 +46,7 @@ for _ in $(seq 200); do [ -e "$here/progress-seen" ] && break; sleep 0.1; done
 echo "[2/3] Linking CXX shared library bin/KJCommDEC.so"
 mkdir -p "$build/bin"
 : >"$build/bin/KJCommDEC.so"
-printf '#!/bin/sh\ncd "$(dirname "$0")"\nif [ -e sch.dat ]; then cp sch.dat YUL.saw-sch.dat; fi\n' >"$build/bin/YUL"
+printf '#!/bin/sh\ncd "$(dirname "$0")"\nif [ -e sch.dat ]; then cp sch.dat YUL.saw-sch.dat; fi\nls -l /proc/self/fd/ >YUL.saw-fds\n' >"$build/bin/YUL"
 chmod +x "$build/bin/YUL"
 echo "[3/3] Linking CXX executable bin/YUL"
 : >"$here/build-ended"
@@ -155,6 +156,16 @@ class ScriptsRun(unittest.TestCase):
         self.assertEqual(rc, 0, out)
         with open(os.path.join(self.bin, "sch.dat"), "rb") as f:
             self.assertEqual(f.read(), mine)
+
+    def test_the_program_holds_no_pipe_of_the_peer(self):
+        rc, out, _ = self.run_script()
+        self.assertEqual(rc, 0, out)
+        with open(os.path.join(self.bin, "YUL.saw-fds")) as f:
+            listing = f.read()
+        # "l-wx------ 1 user user 64 Jan 5 09:00 10 -> pipe:[123]": beyond
+        # stdin, stdout and stderr the program got no pipe.
+        pipes = [l for l in listing.splitlines() if "-> pipe:" in l and int(l.split(" -> ")[0].split()[-1]) > 2]
+        self.assertEqual(pipes, [], listing)
 
     def test_a_terminal_sees_one_line_that_updates(self):
         pid, fd = pty.fork()

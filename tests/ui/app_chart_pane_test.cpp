@@ -2,16 +2,19 @@
 // peer on a scenario clock: both charts of the chosen stock fill from their
 // replies and follow the stock's live quotes minute by minute; stale minute
 // candles are asked for again until today's come; a 5-minute chart asks
-// with CNT 400 for the next stock.
+// with CNT 400 for the next stock; in the evening the minute chart ends at
+// the peer's session minute, or at the close when its market is closed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <regex>
 #include <string>
 
 #include "chart/chart_colors.h"
 #include "chart/chart_view.h"
+#include "market/hoga_view.h"
 #include "platform/core/text.h"
 #include "platform/ui/wx_color.h"
 #include "session/data_manager.h"
@@ -55,10 +58,29 @@ long long TradedVolume(const std::string& log, const std::u16string& code, int f
   return sum;
 }
 
+// "HH:MM:SS" of a tick-list row as HHMMSS; -1 for another text.
+std::int32_t RowTime(const std::u16string& text) {
+  static const std::regex form(R"(^(\d\d):(\d\d):(\d\d)$)");
+  std::smatch m;
+  const std::string t = Utf16ToUtf8(text);
+  if (!std::regex_match(t, m, form)) return -1;
+  return std::stoi(m[1].str()) * 10000 + std::stoi(m[2].str()) * 100 + std::stoi(m[3].str());
+}
+
+// The program's server time as YYYYMMDDhhmm.
+std::int64_t ServerMinute(const CDataManager& dm) {
+  const std::time_t t = static_cast<std::time_t>(dm.GetServerTime());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return (tm.tm_year + 1900) * 100000000LL + (tm.tm_mon + 1) * 1000000LL + tm.tm_mday * 10000LL + tm.tm_hour * 100 +
+         tm.tm_min;
+}
+
 class ChartPaneEndToEnd : public AppEndToEnd {
  protected:
-  // Logs in and waits for the session's stock master and business date.
-  void Run(CYULApp& app, test::UiScript& script) {
+  // Logs in and waits for the session's stock master and business date,
+  // and for the market to trade unless `trading` is false.
+  void Run(CYULApp& app, test::UiScript& script, bool trading = true) {
     ScriptLogin(script, "trader7", "demo");
     ASSERT_TRUE(Start(app, script));
     frame_ = app.MainFrame();
@@ -70,7 +92,7 @@ class ChartPaneEndToEnd : public AppEndToEnd {
         [&] {
           CMyLock lock(dm_->DispatchMutex());
           return dm_->GetBusinessDate() == 20240105 && dm_->StockMasterLocked().size() >= 10 &&
-                 dm_->IsMarketPhaseOn();
+                 (!trading || dm_->IsMarketPhaseOn());
         },
         20s));
   }
@@ -205,6 +227,76 @@ TEST_F(ChartPaneEndToEnd, StaleMinuteCandlesAreAskedForAgainUntilTodaysCome) {
   EXPECT_EQ(Count(DataLog(), Request(code, "m1", 2, 1200)), asked);
   const TICK after = *pane_->RightChart().Series()->GetTick(0);
   EXPECT_TRUE(after.time != before.time || after.volume > before.volume) << "no quote was folded";
+  Stop(app);
+}
+
+TEST_F(ChartPaneEndToEnd, AtNineInTheEveningTheMinuteChartEndsAtTheSessionsMinute) {
+  // The peer's wall says 21:00 on a trading day: it plays a session of its
+  // own from 10:00.
+  StartPeer({"--seed", "8", "--stocks", "40", "--date", "20240105", "--clock", "210000", "--push-rate", "40",
+             "--push-kinds", "cprc"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  Run(app, script);
+  if (HasFatalFailure()) return Stop(app);
+  CHogaView& hoga = *frame_->GetHogaView();
+
+  const std::u16string code = StockAt(4);
+  Choose(code);
+  ASSERT_TRUE(Filled(code));
+  // Live quotes of the stock fill the tick list; the newest candle, the
+  // newest trade and the server time name the same minute of the morning.
+  CTickSeries& series = *pane_->RightChart().Series();
+  auto newestRow = [&] { return hoga.Ticks().GetItemCount() > 0 ? RowTime(hoga.Ticks().GetItemText(0, 0)) : -1; };
+  ASSERT_TRUE(test::PumpUntil(
+      [&] {
+        const std::int32_t row = newestRow();
+        return hoga.Ticks().GetItemCount() >= 10 && row >= 0 && series.GetTick(0)->time == row / 100 * 100 &&
+               ServerMinute(*dm_) == 202401050000LL + row / 100;
+      },
+      30s))
+      << "newest candle " << series.GetTick(0)->date << " " << series.GetTick(0)->time << ", newest trade "
+      << newestRow() << ", server minute " << ServerMinute(*dm_);
+  const TICK newest = *series.GetTick(0);
+  EXPECT_EQ(newest.date, 20240105);
+  EXPECT_GE(newest.time, 100000);
+  EXPECT_LT(newest.time, 103000);
+  for (int r = 0; r < hoga.Ticks().GetItemCount(); ++r) {
+    EXPECT_GE(RowTime(hoga.Ticks().GetItemText(r, 0)), 100000) << "row " << r;
+    EXPECT_LE(RowTime(hoga.Ticks().GetItemText(r, 0)), newest.time + 59) << "row " << r;
+  }
+  // Every minute of the morning traded: no flat filler candles.
+  int flat = 0;
+  for (std::int32_t i = 0; i < series.Count() && series.GetTick(i)->date == 20240105; ++i) {
+    if (series.GetTick(i)->volume == 0) ++flat;
+  }
+  EXPECT_EQ(flat, 0);
+  Stop(app);
+}
+
+TEST_F(ChartPaneEndToEnd, AtNineInTheEveningAClosedMarketKeepsTheMinuteChartAtTheClose) {
+  StartPeer({"--seed", "8", "--stocks", "40", "--date", "20240105", "--clock", "210000", "--after-hours", "closed",
+             "--push-rate", "40", "--push-kinds", "cprc"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  Run(app, script, false);
+  if (HasFatalFailure()) return Stop(app);
+  CHogaView& hoga = *frame_->GetHogaView();
+  EXPECT_FALSE(dm_->IsMarketPhaseOn());
+
+  const std::u16string code = StockAt(4);
+  Choose(code);
+  ASSERT_TRUE(Filled(code));
+  // The evening's quotes reach the tick list; the minute chart keeps the
+  // day's last candle.
+  ASSERT_TRUE(test::PumpUntil([&] { return hoga.Ticks().GetItemCount() >= 10; }, 30s));
+  EXPECT_GE(RowTime(hoga.Ticks().GetItemText(0, 0)), 210000);
+  const TICK newest = *pane_->RightChart().Series()->GetTick(0);
+  EXPECT_EQ(newest.date, 20240105);
+  EXPECT_EQ(newest.time, 152900);
+  EXPECT_GT(newest.volume, 0);
+  EXPECT_EQ(ServerMinute(*dm_) / 10000, 20240105);
+  EXPECT_GE(ServerMinute(*dm_) % 10000, 2100);
   Stop(app);
 }
 
