@@ -1,5 +1,7 @@
 #include "chart/chart_view.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/toplevel.h>
 
@@ -71,6 +73,11 @@ void CChartView::OnPaint(wxPaintEvent&) { wxPaintDC dc(this); }
 void CChartView::OnMessage(WindowMessage& message) {
   if (message.code == UM_SPLITTER_MOVED) {
     if (m_wndSplitter.GetHandle() == nullptr) return;
+    // A bar dropped onto the right edge, or a pixel or two short of it,
+    // would stand partly or wholly outside the pane, out of reach, and leave
+    // the right chart less than no width: it stands at the edge instead.
+    const int rightmost = std::max(0, GetClientSize().x - kBarThickness);
+    if (m_wndSplitter.GetPosition().x > rightmost) m_wndSplitter.PlaceBar(rightmost);
     const wxRect a = m_wndSplitter.GetFirstPaneRect();
     const wxRect b = m_wndSplitter.GetSecondPaneRect();
     PlaceWindow(m_wndLeftChart, a.x, a.y, a.width, a.height);

@@ -1,9 +1,9 @@
 #pragma once
 // A free bar between two sibling panes that the user drags. The bar moves
-// only across its direction and stays inside its limits, each pane keeping
-// its minimum; when the drag ends it sends UM_SPLITTER_MOVED (wParam: this
-// bar, lParam 0) to its parent, which then lays the panes out from
-// GetFirstPaneRect and GetSecondPaneRect.
+// only across its direction and is held at its limits (ClampBarPosition);
+// when the drag ends it sends UM_SPLITTER_MOVED (wParam: this bar, lParam 0)
+// to its parent, which then lays the panes out from GetFirstPaneRect and
+// GetSecondPaneRect.
 
 #include <wx/cursor.h>
 #include <wx/window.h>
@@ -29,7 +29,6 @@ class CMySplitter : public wxWindow {
   // Owners replace the limits when they lay out their panes.
   void SetLimits(const wxRect& limits) { m_geometry.limits = {limits.x, limits.y, limits.GetRight() + 1, limits.GetBottom() + 1}; }
   wxRect GetLimits() const;
-  void SetMinPaneSize(int pixels) { m_geometry.minPane = pixels; }
   // Places the bar at a position (x or y), clamped as a drag would be.
   void PlaceBar(int position);
   // Places the bar as PlaceBar does but keeps the ratio: owners that lay out

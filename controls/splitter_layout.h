@@ -2,8 +2,6 @@
 // Geometry of a free splitter bar (CMySplitter) between two panes, in the
 // parent's client coordinates. No toolkit here.
 
-#include <algorithm>
-
 #include "platform/core/rect.h"
 
 namespace yul {
@@ -12,19 +10,18 @@ struct SplitterGeometry {
   bool vertical = true;  // a vertical bar moves left and right
   int thickness = 1;
   Rect limits;           // where the bar may move
-  int minPane = 10;      // the smallest extent either pane keeps
 };
 
 // The bar's position (x of a vertical bar, y of a horizontal one) for a
-// requested one: the bar stays inside the limits and both panes keep their
-// minimum. Limits too small for both minimums put the bar in their middle.
+// requested one: past the far limit the bar stands one thickness inside it,
+// before the near limit one thickness past it; anywhere else, exactly onto
+// the far limit included, it stays where it was asked.
 inline int ClampBarPosition(const SplitterGeometry& g, int requested) {
   const int start = g.vertical ? g.limits.left : g.limits.top;
   const int end = g.vertical ? g.limits.right : g.limits.bottom;
-  const int lo = start + std::max(0, g.minPane);
-  const int hi = end - g.thickness - std::max(0, g.minPane);
-  if (hi < lo) return std::max(start, start + (end - start - g.thickness) / 2);
-  return std::clamp(requested, lo, hi);
+  if (requested > end) return end - g.thickness;
+  if (requested < start) return start + g.thickness;
+  return requested;
 }
 
 // The bar's rectangle at a position: across the limits in the other direction.

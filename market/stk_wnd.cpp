@@ -108,6 +108,23 @@ void CStkWnd::PlaceChildren() {
   } else {
     m_edit.SetSize(1, 2, std::max(1, client.x - 2), std::max(1, client.y - 3));
   }
+  FitEditText(m_edit.GetRect(), client.y);
+}
+
+// GTK centres an entry's line in the whole entry, inside the theme's
+// padding, border and least height, while the box shows only the edit's rows
+// above its own foot (the code box's edit reaches four rows below it). So
+// the entry has no padding, border or least height but a foot of the rows
+// that do not show, plus two: the font's line box holds more room above
+// Hangul and digits than below them, and the two rows bring their ink, not
+// the line box, to the middle of the rows that show.
+void CStkWnd::FitEditText(const wxRect& edit, int clientHeight) {
+  const int hidden = std::max(0, edit.GetBottom() + 1 - clientHeight);
+  if (hidden == m_nEditRowsHidden) return;
+  m_nEditRowsHidden = hidden;
+  const std::string css = "entry, entry:focus, entry:backdrop { min-height: 0; margin: 0; border: none; padding: 0 0 " +
+                          std::to_string(hidden + 2) + "px 0; }";
+  m_editCss.Apply(m_edit, css.c_str());
 }
 
 void CStkWnd::OnSize(wxSizeEvent& event) {

@@ -25,6 +25,7 @@
 #include "market/stk_edit.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/loop_registration.h"
+#include "platform/ui/gtk_style.h"
 
 namespace yul {
 
@@ -103,6 +104,7 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   void Notify(WindowMessage message) override;
 
   void PlaceChildren();
+  void FitEditText(const wxRect& edit, int clientHeight);
   void OnSize(wxSizeEvent& event);
   void OnSetFocus(wxFocusEvent& event);
   void OnButton(wxCommandEvent& event);
@@ -120,6 +122,8 @@ class CStkWnd : public wxWindow, public IMessageTarget, private IStockBoxSink {
   WindowHandle m_hNotify = kNoWindow;
   LoopRegistration m_registration;
   CStkEdit m_edit;
+  WidgetCss m_editCss;
+  int m_nEditRowsHidden = -1;  // the edit's rows below the box, as its CSS has them
   CBitButton m_searchButton;
   CBitButton m_dropButton;
   CStkListWnd* m_pPopup = nullptr;  // owned

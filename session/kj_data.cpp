@@ -16,6 +16,13 @@ const Packet* FindMaster(const RecordContext& context, std::u16string_view code)
   return context.master ? context.master->FindMaster(code) : nullptr;
 }
 
+// Before the day's first trade the master's reference price opens the
+// business day's flat candle. It never replaces a candle of the day, which
+// holds the day's real prices and volume.
+void OpenDayAtReferencePrice(CTickSeries& series, const CPKT& quote, const RecordContext& context) {
+  series.StartDay(quote, context.businessDate, context.serverTime);
+}
+
 }  // namespace
 
 CKJData::CKJData(const Packet& packet, const RecordContext& context) {
@@ -54,6 +61,7 @@ void CKJData::Update(const Packet& packet, const RecordContext& context) {
   quote->code = SHCODE;
 
   bool lineRead = false;
+  bool referencePrice = false;
   const std::u16string_view line = packet.ViewValue(tag::CPKT);
   if (!line.empty()) {
     lineRead = quote->ParseLine(line, u'|', nullptr);
@@ -62,6 +70,7 @@ void CKJData::Update(const Packet& packet, const RecordContext& context) {
   } else if (const Packet* entry = FindMaster(context, SHCODE)) {
     // The master's reference price stands in for the quote; the quote's
     // validity, rate, best prices and totals are left as they were.
+    referencePrice = true;
     const std::int32_t price = entry->GetIntValue(tag::KPRC, 0);
     quote->open = quote->high = quote->low = quote->price = price;
     quote->sign = kSignUnchanged;
@@ -70,9 +79,11 @@ void CKJData::Update(const Packet& packet, const RecordContext& context) {
     quote->dayVolume = 0;
     quote->lineCode = SHCODE;
   }
-  // Only a quote line of the packet's own is a live price for the candle;
-  // the master's reference price carries no day's volume or range.
-  if (lineRead) series->UpdateLast(*quote, context.businessDate, period::kDay, context.serverTime);
+  if (lineRead) {
+    series->UpdateLast(*quote, context.businessDate, period::kDay, context.serverTime);
+  } else if (referencePrice) {
+    OpenDayAtReferencePrice(*series, *quote, context);
+  }
   priceChanged = 0;
 }
 
@@ -83,9 +94,13 @@ void CKJData::UpdateQuote(const Packet& packet, const RecordContext& context) {
   }
   const bool lineRead = quote->ParsePacket(packet, context.master);
   if (quote->valid != 1) return;
-  // An empty line takes the master's reference price (shown by the tile),
-  // but a candle takes only a price the push carried itself.
-  if (lineRead) series->UpdateLast(*quote, context.businessDate, period::kDay, context.serverTime);
+  if (lineRead) {
+    series->UpdateLast(*quote, context.businessDate, period::kDay, context.serverTime);
+  } else if (FindMaster(context, quote->code) != nullptr) {
+    // A valid quote without a line read: the push's line was empty and the
+    // master's reference price stood in.
+    OpenDayAtReferencePrice(*series, *quote, context);
+  }
   priceChanged = lastPrice != quote->price ? 1 : 0;
   lastPrice = quote->price;
 }

@@ -249,23 +249,30 @@ void CTickSeries::UpdateLast(const CPKT& quote, std::int32_t date, std::u16strin
       ClampWindowEnd();
       CalcRange(windowEnd_, windowStart_);
     }
-  } else if (n.date < date) {
-    // A new day: only from a real price, and only once the server time is
-    // known (before that the hour cannot tell a stale quote from a live one).
-    if (!hasPrice || serverTime <= 0) return;
-    auto t = std::make_unique<TICK>();
-    t->date = date;
-    t->close = quote.price;
-    t->open = quote.open != 0 ? quote.open : t->close;
-    t->high = quote.high != 0 ? quote.high : t->close;
-    t->low = quote.low != 0 ? quote.low : t->close;
-    t->volume = quote.dayVolume;
-    // The change of the new day is drawn against yesterday's close.
-    t->prevClose = n.close;
-    InsertFront(std::move(t));
-    ClampWindowEnd();
-    CalcRange(windowEnd_, windowStart_);
+  } else if (n.date < date && hasPrice) {
+    StartDay(quote, date, serverTime);
   }
+}
+
+void CTickSeries::StartDay(const CPKT& quote, std::int32_t date, std::int64_t serverTime) {
+  CCritSecLock guard(lock_);
+  // Only from a price, and only once the server time is known (before that
+  // the hour cannot tell a stale quote from a live one).
+  if (ticks_.empty() || quote.price <= 0 || serverTime <= 0) return;
+  const TICK& n = *ticks_.front();
+  if (n.date >= date) return;
+  auto t = std::make_unique<TICK>();
+  t->date = date;
+  t->close = quote.price;
+  t->open = quote.open != 0 ? quote.open : t->close;
+  t->high = quote.high != 0 ? quote.high : t->close;
+  t->low = quote.low != 0 ? quote.low : t->close;
+  t->volume = quote.dayVolume;
+  // The change of the new day is drawn against yesterday's close.
+  t->prevClose = n.close;
+  InsertFront(std::move(t));
+  ClampWindowEnd();
+  CalcRange(windowEnd_, windowStart_);
 }
 
 std::optional<TICK> CTickSeries::GetRefTick() const {

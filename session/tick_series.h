@@ -98,6 +98,12 @@ class CTickSeries {
   // without a price (not valid, or price 0) changes no candle, and nothing is
   // taken while `serverTime` (seconds since 1970) is 0, i.e. still unknown.
   void UpdateLast(const CPKT& quote, std::int32_t date, std::u16string_view period, std::int64_t serverTime);
+  // UpdateLast's new day alone: a newest candle older than `date` gets a new
+  // daily candle of `date` from the quote; a candle of `date` or a newer one
+  // is left alone. For a price that stands in for the quote before the day's
+  // first trade, so the quote's valid flag is not asked; a price of 0 or an
+  // unknown server time still makes no candle.
+  void StartDay(const CPKT& quote, std::int32_t date, std::int64_t serverTime);
   // The next older neighbour of the oldest shown candle: candle windowEnd, or
   // the oldest candle when the window reaches it; none for an empty series.
   std::optional<TICK> GetRefTick() const;

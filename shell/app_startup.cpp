@@ -2,6 +2,18 @@
 
 namespace yul {
 
+namespace {
+
+std::u16string_view DecoderFailureMessage(DecoderBinding binding) {
+  switch (binding) {
+    case DecoderBinding::kNoLibrary: return kNoDecoderLibraryMessage;
+    case DecoderBinding::kNoFreeExport: return kNoDecoderFreeExportMessage;
+    default: return kNoDecoderExportMessage;
+  }
+}
+
+}  // namespace
+
 void PrepareProcess(IAppSteps& steps) {
   steps.UseExchangeTimeZone();
   steps.LoadFontRules();
@@ -19,7 +31,7 @@ bool RunStartup(IAppSteps& steps) {
   steps.ShowMainFrame();
   const DecoderBinding binding = steps.BindDecoder();
   if (binding != DecoderBinding::kBound) {
-    steps.ShowMessage(binding == DecoderBinding::kNoLibrary ? kNoDecoderLibraryMessage : kNoDecoderExportMessage);
+    steps.ShowMessage(DecoderFailureMessage(binding));
     steps.DestroyMainFrame();
     return false;
   }

@@ -11,8 +11,11 @@ namespace yul {
 // The texts of the boxes the start-up shows; kept as the users know them.
 inline constexpr std::u16string_view kNoDecoderLibraryMessage = u"KJCommDEC.dll 를 찾을수 없습니다.";
 inline constexpr std::u16string_view kNoDecoderExportMessage = u"GB_DEC 함수를 찾을수 없습니다.";
+inline constexpr std::u16string_view kNoDecoderFreeExportMessage = u"GB_FREE 함수를 찾을수 없습니다.";
 
-enum class DecoderBinding { kBound, kNoLibrary, kNoExport };
+// kNoExport: the library lacks GB_DEC; kNoFreeExport: it has GB_DEC but not
+// GB_FREE, without which its results cannot be released.
+enum class DecoderBinding { kBound, kNoLibrary, kNoExport, kNoFreeExport };
 
 class IAppSteps {
  public:

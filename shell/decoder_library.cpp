@@ -14,10 +14,10 @@ DecoderBinding CDecoderLibrary::Bind(const std::filesystem::path& folder) {
   void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return DecoderBinding::kNoLibrary;
   void* decode = ::dlsym(handle, kDecoderExportName);
-  void* release = ::dlsym(handle, "GB_FREE");
+  void* release = ::dlsym(handle, kDecoderFreeExportName);
   if (decode == nullptr || release == nullptr) {
     ::dlclose(handle);
-    return DecoderBinding::kNoExport;
+    return decode == nullptr ? DecoderBinding::kNoExport : DecoderBinding::kNoFreeExport;
   }
   m_hDecodeLib = handle;
   m_pfnDecode = reinterpret_cast<GB_DEC_FN>(decode);

@@ -16,6 +16,7 @@ namespace yul {
 
 inline constexpr const char* kDecoderFileName = "KJCommDEC.so";
 inline constexpr const char* kDecoderExportName = "GB_DEC";
+inline constexpr const char* kDecoderFreeExportName = "GB_FREE";
 // The bounded decode, bound when the library has it (our own does; another
 // build of the library may not, and then GB_DEC alone serves).
 inline constexpr const char* kDecoderLimitExportName = "GB_DEC_LIMIT";
@@ -28,8 +29,9 @@ class CDecoderLibrary final : public IPayloadDecoder {
   CDecoderLibrary& operator=(const CDecoderLibrary&) = delete;
 
   // Loads "KJCommDEC.so" from `folder` (that file only: no search path) and
-  // finds GB_DEC (and GB_FREE, which releases its results), and
-  // GB_DEC_LIMIT when present. On failure nothing stays loaded.
+  // finds GB_DEC and GB_FREE (which releases its results), and
+  // GB_DEC_LIMIT when present. On failure nothing stays loaded, and the
+  // answer names the first export missing.
   DecoderBinding Bind(const std::filesystem::path& folder);
   void Release();
   bool IsBound() const { return m_pfnDecode != nullptr; }

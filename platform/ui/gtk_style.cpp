@@ -34,12 +34,17 @@ constexpr char kNoFrame[] =
     "entry, entry:focus, entry:backdrop {"
     " border: none; border-radius: 0; box-shadow: none; outline: none; }";
 
+const Gtk& GtkCalls() {
+  static const Gtk gtk;
+  return gtk;
+}
+
 }  // namespace
 
 bool RemoveFocusFrame(wxWindow& edit) { return ApplyWidgetCss(edit, kNoFrame); }
 
 bool ApplyWidgetCss(wxWindow& window, const char* css) {
-  static const Gtk gtk;
+  const Gtk& gtk = GtkCalls();
   void* widget = window.GetHandle();
   if (!gtk.ok() || widget == nullptr) return false;
   void* provider = gtk.cssNew();
@@ -49,6 +54,28 @@ bool ApplyWidgetCss(wxWindow& window, const char* css) {
   if (error != nullptr) g_error_free(error);
   if (loaded) gtk.addProvider(gtk.styleContext(widget), provider, kApplicationPriority);
   gtk.unref(provider);  // the style context keeps its own reference
+  return loaded;
+}
+
+WidgetCss::~WidgetCss() {
+  if (m_provider != nullptr) GtkCalls().unref(m_provider);
+}
+
+bool WidgetCss::Apply(wxWindow& window, const char* css) {
+  const Gtk& gtk = GtkCalls();
+  void* widget = window.GetHandle();
+  if (!gtk.ok() || widget == nullptr) return false;
+  if (m_provider == nullptr) {
+    m_provider = gtk.cssNew();
+    if (m_provider == nullptr) return false;
+  }
+  GError* error = nullptr;
+  const bool loaded = gtk.cssLoad(m_provider, css, -1, &error) != FALSE;
+  if (error != nullptr) g_error_free(error);
+  if (loaded && widget != m_widget) {
+    gtk.addProvider(gtk.styleContext(widget), m_provider, kApplicationPriority);
+    m_widget = widget;
+  }
   return loaded;
 }
 

@@ -17,4 +17,23 @@ bool RemoveFocusFrame(wxWindow& edit);
 // GTK could not be reached or the rules did not parse.
 bool ApplyWidgetCss(wxWindow& window, const char* css);
 
+// A widget's own CSS rules that its owner replaces as the widget's layout
+// changes: each Apply loads the new rules into the one provider, so earlier
+// rules never pile up beneath them.
+class WidgetCss {
+ public:
+  WidgetCss() = default;
+  ~WidgetCss();
+  WidgetCss(const WidgetCss&) = delete;
+  WidgetCss& operator=(const WidgetCss&) = delete;
+
+  // False when GTK could not be reached or the rules did not parse (the
+  // rules applied before then stay).
+  bool Apply(wxWindow& window, const char* css);
+
+ private:
+  void* m_provider = nullptr;  // our reference
+  void* m_widget = nullptr;    // the widget it was added to
+};
+
 }  // namespace yul

@@ -9,40 +9,42 @@
 namespace yul {
 namespace {
 
-TEST(SplitterLayoutTest, ClampKeepsEveryPaneItsMinimum) {
-  SplitterGeometry v{true, 3, {0, 0, 400, 300}, 10};
-  SplitterGeometry h{false, 1, {5, 20, 405, 320}, 10};
+// Past a limit the bar stands one thickness inside it; exactly onto the far
+// limit, or anywhere between, it stays as asked. The same for both bars.
+TEST(SplitterLayoutTest, ClampAgainstTheLimits) {
+  const SplitterGeometry v{true, 4, {0, 0, 500, 300}};
+  const SplitterGeometry h{false, 4, {0, 0, 300, 500}};
   struct Case {
-    const SplitterGeometry* g;
     int requested;
     int expected;
-  } cases[] = {
-      {&v, 200, 200}, {&v, 10, 10},  {&v, 9, 10},   {&v, -50, 10},  {&v, 387, 387},
-      {&v, 388, 387}, {&v, 400, 387}, {&v, 900, 387}, {&h, 100, 100}, {&h, 0, 30},
-      {&h, 309, 309}, {&h, 310, 309}, {&h, 320, 309},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ClampBarPosition(*c.g, c.requested), c.expected) << c.requested;
-
-  SplitterGeometry tiny{true, 3, {0, 0, 15, 100}, 10};  // no room for both minimums
-  EXPECT_EQ(ClampBarPosition(tiny, 0), 6);
-  EXPECT_EQ(ClampBarPosition(tiny, 14), 6);
+  } cases[] = {{600, 496}, {501, 496}, {500, 500}, {250, 250}, {0, 0}, {3, 3}, {-1, 4}, {-20, 4}};
+  for (const SplitterGeometry* g : {&v, &h}) {
+    for (const auto& c : cases)
+      EXPECT_EQ(ClampBarPosition(*g, c.requested), c.expected) << (g->vertical ? "vertical " : "horizontal ")
+                                                               << c.requested;
+  }
+  // Limits away from the origin: against their own edges.
+  const SplitterGeometry away{false, 3, {582, 40, 900, 400}};
+  EXPECT_EQ(ClampBarPosition(away, 401), 397);
+  EXPECT_EQ(ClampBarPosition(away, 39), 43);
+  EXPECT_EQ(ClampBarPosition(away, 40), 40);
 }
 
 TEST(SplitterLayoutTest, PaneRectanglesMeetTheBarsEdges) {
-  SplitterGeometry v{true, 3, {0, 0, 400, 300}, 10};
+  SplitterGeometry v{true, 3, {0, 0, 400, 300}};
   const Rect bar = BarRect(v, 150);
   EXPECT_EQ(bar, (Rect{150, 0, 153, 300}));  // a vertical bar keeps its top
   EXPECT_EQ(FirstPaneRect(v, bar), (Rect{0, 0, 150, 300}));
   EXPECT_EQ(SecondPaneRect(v, bar), (Rect{153, 0, 400, 300}));
   EXPECT_DOUBLE_EQ(BarRatio(v, bar), 150.0 / 400);
 
-  SplitterGeometry h{false, 1, {5, 20, 405, 320}, 10};
+  SplitterGeometry h{false, 1, {5, 20, 405, 320}};
   const Rect hbar = BarRect(h, 200);
   EXPECT_EQ(hbar, (Rect{5, 200, 405, 201}));  // a horizontal bar keeps its left
   EXPECT_EQ(FirstPaneRect(h, hbar), (Rect{5, 20, 405, 200}));
   EXPECT_EQ(SecondPaneRect(h, hbar), (Rect{5, 201, 405, 320}));
   EXPECT_DOUBLE_EQ(BarRatio(h, hbar), 200.0 / 300);
-  EXPECT_EQ(BarRatio(SplitterGeometry{true, 1, {}, 10}, hbar), -1.0);
+  EXPECT_EQ(BarRatio(SplitterGeometry{true, 1, {}}, hbar), -1.0);
 }
 
 TEST(CaptionLayoutTest, ButtonsAreLaidOutFromTheRightEdge) {

@@ -41,12 +41,13 @@ class KJDataTest : public ::testing::Test {
     context.serverTime = kAt10;
   }
 
-  static Packet Result(std::u16string_view code, std::u16string_view cpkt, std::u16string_view extra = u"") {
+  static Packet Result(std::u16string_view code, std::u16string_view cpkt, std::u16string_view extra = u"",
+                       std::u16string_view day50 = kDay50) {
     std::u16string text = u"<PKT><GBN>3004</GBN><SHCODE>";
     text += code;
     text += u"</SHCODE><DT>20240131093000</DT><PRC>1,150</PRC><YUL_YMD>3,1,4</YUL_YMD><REGDT>20240101</REGDT>"
             u"<ST_YMD>20231201</ST_YMD><ED_YMD>20240131</ED_YMD><SOC>soc</SOC><DAY50>";
-    text += kDay50;
+    text += day50;
     text += u"</DAY50><CPKT>";
     text += cpkt;
     text += u"</CPKT><BTOT>1,000</BTOT><STOT>3,000</STOT>";
@@ -164,6 +165,79 @@ TEST_F(KJDataTest, EmptyQuoteTagTakesTheMasterPrice) {
   unknown.Update(Result(u"000660", u""), context);
   EXPECT_EQ(unknown.quote->price, 1300);
   EXPECT_EQ(unknown.quote->valid, 1);
+}
+
+// Before the day's first trade a result without a quote line opens the
+// business day's flat candle at the master's reference price, against
+// yesterday's close. What makes no candle: a candle of the day already there
+// (it keeps the day's real values), a reference price of 0, a server time not
+// yet known.
+TEST_F(KJDataTest, ThePreOpenCandleComesFromTheMastersPrice) {
+  master.Add(u"000020", u"<PKT><GBN>3002</GBN><SHCODE>000020</SHCODE><HNAME>동화약품</HNAME><KPRC>0</KPRC></PKT>");
+  constexpr std::u16string_view kTwoDays =
+      u"20240102|14000|14900|13900|14800|5000\n20240101|13000|14100|12900|14000|4000";
+  constexpr std::int64_t kJan3At10 = 1704243600;  // 2024-01-03 10:00 in Seoul
+  struct Case {
+    const char* what;
+    std::u16string_view code;
+    std::int32_t businessDate;
+    std::int64_t serverTime;
+    bool newCandle;
+  } cases[] = {
+      {"a new day at the reference price", u"005930", 20240103, kJan3At10, true},
+      {"the day's candle is there", u"005930", 20240102, kJan3At10 - 86400, false},
+      {"a reference price of 0", u"000020", 20240103, kJan3At10, false},
+      {"the server time unknown", u"005930", 20240103, 0, false},
+  };
+  for (const Case& c : cases) {
+    RecordContext at = context;
+    at.businessDate = c.businessDate;
+    at.serverTime = c.serverTime;
+    CKJData r(Result(c.code, u"", u"", kTwoDays), at);
+    if (!c.newCandle) {
+      ASSERT_EQ(r.series->Count(), 2) << c.what;
+      const TICK t = *r.series->GetTick(0);
+      EXPECT_EQ(std::vector<std::int32_t>({t.date, t.open, t.high, t.low, t.close, t.volume}),
+                std::vector<std::int32_t>({20240102, 14000, 14900, 13900, 14800, 5000}))
+          << c.what;
+      continue;
+    }
+    ASSERT_EQ(r.series->Count(), 3) << c.what;
+    const TICK t = *r.series->GetTick(0);
+    EXPECT_EQ(t.date, 20240103);
+    EXPECT_EQ(t.open, 15000);
+    EXPECT_EQ(t.high, 15000);
+    EXPECT_EQ(t.low, 15000);
+    EXPECT_EQ(t.close, 15000);
+    EXPECT_EQ(t.volume, 0);
+    EXPECT_EQ(t.prevClose, 14800);
+    EXPECT_EQ(r.series->GetTick(1)->close, 14800);
+    EXPECT_EQ(r.quote->valid, 0) << "the quote itself stays as the master's price leaves it";
+  }
+}
+
+// An empty price push takes the master's price into the quote; on a new
+// business day that price opens the day's candle too. A code the master
+// lacks keeps its old price, which opens nothing.
+TEST_F(KJDataTest, AnEmptyPushOpensANewDayAtTheMastersPrice) {
+  CKJData r(Result(u"005930", QuoteLine(1200)), context);
+  CKJData unknown(Result(u"000660", QuoteLine(1200)), context);
+  RecordContext tomorrow = context;
+  tomorrow.businessDate = 20240201;
+  tomorrow.serverTime = kAt10 + 86400;
+  r.UpdateQuote(test::PricePush(u"005930", u""), tomorrow);
+  unknown.UpdateQuote(test::PricePush(u"000660", u""), tomorrow);
+  ASSERT_EQ(r.series->Count(), 4);
+  const TICK t = *r.series->GetTick(0);
+  EXPECT_EQ(t.date, 20240201);
+  EXPECT_EQ(t.open, 15000);
+  EXPECT_EQ(t.high, 15000);
+  EXPECT_EQ(t.low, 15000);
+  EXPECT_EQ(t.close, 15000);
+  EXPECT_EQ(t.volume, 0);
+  EXPECT_EQ(t.prevClose, 1200);
+  EXPECT_EQ(unknown.quote->price, 1200);
+  EXPECT_EQ(unknown.series->Count(), 3);
 }
 
 TEST_F(KJDataTest, UpdateQuote) {

@@ -57,6 +57,7 @@ TEST(AppStartup, TimeZoneAndFontRulesComeBeforeEverything) {
 TEST(AppStartup, OrderOnEveryPath) {
   const std::string noLibrary = "box " + Utf16ToUtf8(kNoDecoderLibraryMessage);
   const std::string noExport = "box " + Utf16ToUtf8(kNoDecoderExportMessage);
+  const std::string noFree = "box " + Utf16ToUtf8(kNoDecoderFreeExportMessage);
   const Steps shutdown = {"destroy data manager", "release decoder"};
   struct Case {
     const char* what;
@@ -80,6 +81,9 @@ TEST(AppStartup, OrderOnEveryPath) {
       {"no export: the other box", true, true, true, DecoderBinding::kNoExport, false,
        {"network", "data manager", "fonts", "login", "frame", "show frame", "bind decoder", noExport,
         "destroy frame"}},
+      {"GB_DEC without GB_FREE: the box names GB_FREE", true, true, true, DecoderBinding::kNoFreeExport, false,
+       {"network", "data manager", "fonts", "login", "frame", "show frame", "bind decoder", noFree,
+        "destroy frame"}},
   };
   for (const auto& c : cases) {
     RecordingSteps s;
@@ -98,6 +102,7 @@ TEST(AppStartup, OrderOnEveryPath) {
 TEST(AppStartup, BoxTextsAreTheUsersOwn) {
   EXPECT_EQ(kNoDecoderLibraryMessage, u"KJCommDEC.dll 를 찾을수 없습니다.");
   EXPECT_EQ(kNoDecoderExportMessage, u"GB_DEC 함수를 찾을수 없습니다.");
+  EXPECT_EQ(kNoDecoderFreeExportMessage, u"GB_FREE 함수를 찾을수 없습니다.");
 }
 
 }  // namespace

@@ -70,7 +70,12 @@ TEST_F(DecoderLibraryTest, MissingLibraryOrExport) {
 
   fs::remove(folder_ / kDecoderFileName);
   Install(fs::path(YUL_BIN_DIR) / "libnot_a_decoder.so");
-  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoExport);
+  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoExport) << "no GB_DEC";
+  EXPECT_FALSE(lib.IsBound());
+
+  fs::remove(folder_ / kDecoderFileName);
+  Install(fs::path(YUL_BIN_DIR) / "libno_free_decoder.so");
+  EXPECT_EQ(lib.Bind(folder_), DecoderBinding::kNoFreeExport) << "GB_DEC without GB_FREE";
   EXPECT_FALSE(lib.IsBound());
 }
 

@@ -361,6 +361,28 @@ TEST_F(AppEndToEnd, MissingDecoderShowsItsBoxOverTheFrameAndEnds) {
   test::PumpUntil([&] { return app.MainFrame() == nullptr; }, 5s);
 }
 
+TEST_F(AppEndToEnd, ADecoderWithoutGbFreeIsNamedInItsBox) {
+  peer_ = std::make_unique<test::PeerProcess>(std::vector<std::string>{"--stocks", "20"});
+  ASSERT_TRUE(peer_->ok());
+  test::PrepareProgramFolder(folder_.path(), peer_->httpPort(), /*withDecoder=*/false);
+  std::filesystem::copy_file(std::filesystem::path(YUL_BIN_DIR) / "libno_free_decoder.so",
+                             folder_.path() / "KJCommDEC.so");
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  std::vector<std::string> seen;
+  script.Then("the box", [&] { return !test::MessageBoxes::Open().empty(); })
+      .Do("read, then OK", [&] {
+        seen = test::MessageBoxes::Open();
+        test::MessageBoxes::PressOk();
+      });
+  EXPECT_FALSE(Start(app, script));
+  EXPECT_EQ(seen, std::vector<std::string>{"GB_FREE 함수를 찾을수 없습니다."});
+  EXPECT_FALSE(app.m_pDataManager->IsWorkerRunning());
+  app.ExitInstance();
+  test::PumpUntil([&] { return app.MainFrame() == nullptr; }, 5s);
+}
+
 // The frame shows its icon, and F6 / Shift+F6 move the focus through the
 // four panes in their order: order book, ratio pane, scan results, chart.
 TEST_F(AppEndToEnd, PaneKeysAndTheFrameIcon) {

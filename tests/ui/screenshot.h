@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <wx/image.h>
 #include <wx/utils.h>
@@ -53,6 +54,23 @@ inline std::filesystem::path SaveScreenshot(const std::string& name, const wxRec
 inline wxColour PixelAt(const wxImage& image, int x, int y) {
   if (!image.IsOk() || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) return wxNullColour;
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// The first and last rows of an image of an edit that hold text ink (pixels
+// well below the edit's white), -1 for none.
+inline std::pair<int, int> InkRows(const wxImage& image) {
+  int first = -1, last = -1;
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const wxColour c = PixelAt(image, x, y);
+      if (c.Red() + c.Green() + c.Blue() < 3 * 200) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
 }
 
 }  // namespace yul::test

@@ -141,6 +141,34 @@ TEST_F(ChartPaneLayoutUi, ADragMovesTheChartsAndItsRatioPlacesTheBarAfterAResize
   EXPECT_DOUBLE_EQ(bar.GetRatio(), 0.3);
 }
 
+// Past the right edge the bar stops one thickness inside it; dropped onto
+// the edge, or a pixel short of it, it would stand outside the pane: it
+// stands at the edge too, where the next drag takes hold of it, and the
+// right chart is left no width, never less.
+TEST_F(ChartPaneLayoutUi, ABarDroppedAtTheRightEdgeStaysInReach) {
+  Resize(1000, 400);
+  const int criticals = ToolkitLog::Criticals();
+  CMySplitter& bar = pane->Splitter();
+  for (int asked : {1500, 1000, 999}) {
+    SCOPED_TRACE(asked);
+    const wxPoint grab = bar.ClientToScreen(wxPoint(1, 200));
+    user.Press(bar, wxPoint(1, 200));
+    user.DragTo(grab, grab + wxPoint(asked - bar.GetPosition().x, 0));
+    user.Release();
+    EXPECT_EQ(bar.GetPosition(), wxPoint(997, 0));
+    EXPECT_DOUBLE_EQ(bar.GetRatio(), 0.997);
+    EXPECT_EQ(pane->LeftChart().GetRect(), wxRect(0, 0, 997, 400));
+    EXPECT_EQ(pane->RightChart().GetRect(), wxRect(1000, 0, 0, 400));
+    // Back from there: the bar is where the pointer can take it.
+    user.Press(bar, wxPoint(1, 200));
+    user.DragTo(bar.ClientToScreen(wxPoint(1, 200)), bar.ClientToScreen(wxPoint(1 - 697, 200)));
+    user.Release();
+    EXPECT_EQ(bar.GetPosition().x, 300);
+    EXPECT_EQ(pane->RightChart().GetRect(), wxRect(303, 0, 697, 400));
+  }
+  EXPECT_EQ(ToolkitLog::Criticals(), criticals);
+}
+
 TEST_F(ChartPaneLayoutUi, APaneAFewPixelsWideGivesNoNegativeSize) {
   const int criticals = ToolkitLog::Criticals();
   for (int w : {7, 3, 1, 0}) {

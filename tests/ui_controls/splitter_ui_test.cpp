@@ -6,7 +6,7 @@ namespace {
 
 using SplitterTest = GalleryFixture;
 
-TEST_F(SplitterTest, VerticalBarStopsShortOfTheRightLimitAndTellsItsParentOnce) {
+TEST_F(SplitterTest, VerticalBarStopsOneThicknessInsideItsLimitsAndTellsItsParentOnce) {
   PairArea& area = *gallery->pair;
   CMySplitter& bar = area.splitter;
   const wxPoint grab = bar.ClientToScreen(wxPoint(1, 40));
@@ -16,18 +16,19 @@ TEST_F(SplitterTest, VerticalBarStopsShortOfTheRightLimitAndTellsItsParentOnce) 
   EXPECT_TRUE(bar.IsDragging());
   user.Release();
   EXPECT_EQ(area.splitterMessages, 1);
-  // 400 wide, 3 thick, 10 pixels kept for the right pane.
-  EXPECT_EQ(bar.GetPosition(), wxPoint(387, 0));
-  EXPECT_EQ(area.left->GetRect(), wxRect(0, 0, 387, 150));
-  EXPECT_EQ(area.right->GetRect(), wxRect(390, 0, 10, 150));
-  EXPECT_DOUBLE_EQ(bar.GetRatio(), 387.0 / 400);
+  // 400 wide, 3 thick: the bar stands at the right edge, the right pane
+  // has no width left.
+  EXPECT_EQ(bar.GetPosition(), wxPoint(397, 0));
+  EXPECT_EQ(area.left->GetRect(), wxRect(0, 0, 397, 150));
+  EXPECT_EQ(area.right->GetRect(), wxRect(400, 0, 0, 150));
+  EXPECT_DOUBLE_EQ(bar.GetRatio(), 397.0 / 400);
 
   user.Press(bar, wxPoint(1, 40));
   user.DragTo(bar.ClientToScreen(wxPoint(1, 40)), bar.ClientToScreen(wxPoint(-800, 40)));
   user.Release();
   EXPECT_EQ(area.splitterMessages, 2);
-  EXPECT_EQ(bar.GetPosition(), wxPoint(10, 0));
-  EXPECT_EQ(area.left->GetSize().x, 10);
+  EXPECT_EQ(bar.GetPosition(), wxPoint(3, 0));
+  EXPECT_EQ(area.left->GetSize().x, 3);
 }
 
 TEST_F(SplitterTest, HorizontalBarMovesOnlyUpAndDown) {
@@ -54,7 +55,7 @@ TEST_F(SplitterTest, MoveBarPlacesTheBarAndKeepsTheRatio) {
   EXPECT_EQ(bar.GetPosition(), wxPoint(0, 50));
   EXPECT_EQ(bar.GetRatio(), ratio);
   bar.MoveBar(-100);  // clamped as a drag is
-  EXPECT_EQ(bar.GetPosition(), wxPoint(0, 10));
+  EXPECT_EQ(bar.GetPosition(), wxPoint(0, 1));
   EXPECT_EQ(bar.GetRatio(), ratio);
   bar.PlaceBar(150);
   EXPECT_DOUBLE_EQ(bar.GetRatio(), 150.0 / 300);

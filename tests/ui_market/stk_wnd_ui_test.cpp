@@ -4,7 +4,9 @@
 // main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include <wx/frame.h>
@@ -120,6 +122,28 @@ TEST_F(StkWndTest, LooksAsDrawnAndRegistersWithTheLoop) {
   box->Detach();
   EXPECT_FALSE(loop.IsRegistered(box->Handle()));
   EXPECT_FALSE(loop.IsRegistered(box->Popup().Handle()));
+}
+
+// Whatever the box's height, its text shows whole in the middle of the rows
+// of the edit that the box shows: in 18 rows the edit reaches four rows
+// below the box, in 22 it ends with it.
+TEST_F(StkWndTest, TheTextStaysInTheMiddleOfWhatShowsOfTheEdit) {
+  other->SetFocus();
+  ASSERT_TRUE(PumpUntil([&] { return other->HasFocus(); }));  // no caret in the picture
+  box->ChangeValue(u"하나제약");
+  for (int height : {22, 18, 22}) {
+    SCOPED_TRACE(height);
+    box->SetSize(kBoxRect.width, height);
+    PumpFor(100ms);
+    const wxRect shown = ScreenRectOf(box->Edit()).Intersect(ScreenRectOf(*box));
+    EXPECT_EQ(shown.height, height - 2);
+    const auto [first, last] = InkRows(GrabScreenArea(shown));
+    ASSERT_GE(first, 0);
+    const int above = first;
+    const int below = shown.height - 1 - last;
+    EXPECT_GE(std::min(above, below), 1) << "rows " << first << " to " << last;
+    EXPECT_LE(std::abs(above - below), 1) << "rows " << first << " to " << last;
+  }
 }
 
 TEST_F(StkWndTest, TypedSmallLettersShowAsCapitalsAndATypedCodeChoosesWithoutPopup) {

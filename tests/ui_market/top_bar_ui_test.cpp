@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <utility>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -254,6 +256,37 @@ TEST_F(TopBarTest, SelectionFillsTheBoxesAndPlayWaitsForTheFirstQuote) {
   ASSERT_TRUE(PumpUntil([&] { return bar->HasQuote(); }));
   user.Click(bar->PlayButton(), wxPoint(10, 10));
   ASSERT_TRUE(PumpUntil([&] { return book.played == 1; }));
+}
+
+// Each box shows its 9-point text whole, in the middle of the rows of its
+// edit that the box shows, with a clean row above and below: names and codes
+// alike, since either box searches by name.
+TEST_F(TopBarTest, TheBoxesShowTheirTextWholeAndCentred) {
+  struct Case {
+    const char* what;
+    CStkWnd* box;
+    std::u16string_view text;
+  } cases[] = {
+      {"name box, a name", &bar->NameBox(), u"하나제약"},
+      {"name box, a code", &bar->NameBox(), u"005930"},
+      {"code box, a code", &bar->CodeBox(), u"005930"},
+      {"code box, a name", &bar->CodeBox(), u"하나제약"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.box->Edit().HasFocus()) << "no caret in the picture";
+    c.box->ChangeValue(c.text);
+    PumpFor(100ms);
+    const wxRect shown = ScreenRectOf(c.box->Edit()).Intersect(ScreenRectOf(*c.box));
+    const auto [first, last] = InkRows(GrabScreenArea(shown));
+    ASSERT_GE(first, 0) << "no text to be seen";
+    const int above = first;
+    const int below = shown.height - 1 - last;
+    EXPECT_GE(above, 1) << "rows " << first << " to " << last << " of " << shown.height;
+    EXPECT_GE(below, 1) << "rows " << first << " to " << last << " of " << shown.height;
+    EXPECT_LE(std::abs(above - below), 1) << "rows " << first << " to " << last << " of " << shown.height;
+  }
+  SaveScreenshot("top_bar_boxes", wxRect(ScreenRectOf(*bar).GetPosition(), wxSize(270, 36)));
 }
 
 }  // namespace
