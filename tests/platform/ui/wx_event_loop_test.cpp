@@ -171,7 +171,8 @@ class BudgetedReader : public TcpSocket::Events, public ReceiveBudget::IListener
   }
   ~BudgetedReader() override { budget_.RemoveListener(this); }
 
-  // Connects to `port` on 127.0.0.1; returns the server's end, or -1.
+  // Connects to a listening socket of its own on 127.0.0.1; returns the
+  // server's end of the connection, or -1.
   int Connect() {
     const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
