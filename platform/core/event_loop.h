@@ -30,9 +30,10 @@ class IEventLoop : public IMessagePoster {
   virtual void KillTimer(WindowHandle handle, std::uint32_t id) = 0;
 
   // Socket readiness on the loop's thread. It is reported only while no
-  // posted message waits (and, in the program, after painting), so a socket
-  // that stays readable cannot grow the queue of what the windows have yet
-  // to handle.
+  // posted message waits (and, in the program, after painting, unless the
+  // timers or the painting have kept it waiting for some milliseconds), so a
+  // socket that stays readable cannot grow the queue of what the windows have
+  // yet to handle.
   virtual WatchId WatchFd(int fd, FdEvents events, FdCallback callback) = 0;
   virtual void ModifyFd(WatchId id, FdEvents events) = 0;
   virtual void UnwatchFd(WatchId id) = 0;

@@ -9,12 +9,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 #include <stdexcept>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/waiting_notices.h"
 
 namespace yul {
 
@@ -25,11 +25,8 @@ struct Pending {
   WindowHandle target = kNoWindow;
   WindowMessage message;
   std::function<void()> task;  // set: a task instead of a message
+  std::uint64_t notice = 0;    // a coalesced notice's ticket (WaitingNotices)
 };
-
-// What makes two coalesced notices the same.
-using NoticeKey = std::tuple<WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t>;
-NoticeKey KeyOf(WindowHandle target, const WindowMessage& m) { return {target, m.code, m.wParam, m.lParam}; }
 
 struct Timer {
   Clock::time_point due;
@@ -65,7 +62,7 @@ class HeadlessLoop::Impl {
     {
       std::lock_guard<std::mutex> lock(mu_);
       targets_.clear();
-      notices_.clear();
+      notices_.Clear();
       dropped.swap(pending_);
     }
     dropped.clear();
@@ -98,9 +95,10 @@ class HeadlessLoop::Impl {
       std::lock_guard<std::mutex> lock(mu_);
       if (targets_.find(target) == targets_.end()) return false;  // message freed on return
       // One waiting notice says all that a second one would.
-      if (message.IsCoalesced() && !notices_.insert(KeyOf(target, message)).second) return true;
+      std::uint64_t notice = 0;
+      if (notices_.Merges(target, message, notice)) return true;
       wake = pending_.empty();
-      pending_.push_back(Pending{target, std::move(message), {}});
+      pending_.push_back(Pending{target, std::move(message), {}, notice});
     }
     if (wake) Wake();
     return true;
@@ -137,9 +135,7 @@ class HeadlessLoop::Impl {
         }
       }
       pending_.swap(kept);
-      for (auto it = notices_.begin(); it != notices_.end();) {
-        it = std::get<0>(*it) == handle ? notices_.erase(it) : std::next(it);
-      }
+      notices_.Forget(handle);
     }
     for (auto it = timers_.begin(); it != timers_.end();) {
       it = it->first.first == handle ? timers_.erase(it) : std::next(it);
@@ -258,11 +254,9 @@ class HeadlessLoop::Impl {
         p.task();
         continue;
       }
-      if (p.message.IsCoalesced()) {
-        // From here on a new notice is needed: this one may already have
-        // been read.
+      if (p.notice != 0) {
         std::lock_guard<std::mutex> lock(mu_);
-        notices_.erase(KeyOf(p.target, p.message));
+        notices_.Taken(p.target, p.message, p.notice);
       }
       // Looked up at delivery: a handler earlier in the batch may have
       // unregistered the target, and its messages are then dropped.
@@ -289,7 +283,7 @@ class HeadlessLoop::Impl {
 
   mutable std::mutex mu_;  // pending_, notices_, targets_, nextHandle_
   std::deque<Pending> pending_;
-  std::set<NoticeKey> notices_;  // coalesced notices in pending_
+  WaitingNotices notices_;  // the notices in pending_ that take merges
   std::unordered_map<WindowHandle, IMessageTarget*> targets_;
   WindowHandle nextHandle_ = 1;
 

@@ -2,14 +2,14 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <deque>
 #include <map>
 #include <mutex>
-#include <set>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +17,8 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/timer.h>
+
+#include "platform/core/waiting_notices.h"
 
 namespace yul {
 
@@ -27,7 +29,10 @@ struct Pending {
   WindowHandle handle = kNoWindow;
   WindowMessage message;
   std::function<void()> task;  // set for RunOnLoop
+  std::uint64_t notice = 0;    // a coalesced notice's ticket (WaitingNotices)
 };
+
+using Clock = std::chrono::steady_clock;
 
 // The order in which GLib serves the UI thread when several things are ready
 // at once (lower runs first): input events and timers (0), GTK's layout (110)
@@ -37,11 +42,22 @@ struct Pending {
 // painted, so a peer that keeps it readable cannot grow the post queue or
 // starve the painting; the receive budget then stops the reading altogether
 // while the windows fall behind.
+//
+// GLib serves only the most urgent of the things that are ready, so a timer
+// whose tick outlasts its period (or painting that never ends) would keep
+// the posts and the sockets waiting for ever. A guard source above all the
+// others keeps their wait bounded: when the posts have waited kOverdue since
+// the last drain ended, or a socket has had no turn for kOverdue while no
+// post waits, the guard gives that turn itself, ahead of the timers. Posts
+// then wait kOverdue afresh, so the posts still leave room for painting;
+// the sockets still never go ahead of a waiting post, and get at most one
+// such turn per kOverdue. A post waits at most kOverdue plus the one handler
+// that was running (a tick, a paint); a socket may wait for the posts ahead
+// of it as well. With ticks of about 10 ms both stay well within 50 ms.
 constexpr int kPostPriority = G_PRIORITY_DEFAULT_IDLE;
 constexpr int kFdPriority = G_PRIORITY_LOW + 10;
-
-using NoticeKey = std::tuple<WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t>;
-NoticeKey KeyOf(WindowHandle target, const WindowMessage& m) { return {target, m.code, m.wParam, m.lParam}; }
+constexpr int kGuardPriority = G_PRIORITY_HIGH;
+constexpr auto kOverdue = std::chrono::milliseconds(10);
 
 GIOCondition ConditionFor(FdEvents events) {
   int c = G_IO_ERR | G_IO_HUP | G_IO_NVAL;
@@ -54,14 +70,22 @@ GIOCondition ConditionFor(FdEvents events) {
 
 class WxEventLoop::Impl {
  public:
-  Impl() = default;
+  Impl() : guard_(g_source_new(&kGuardFuncs, sizeof(GuardSource))) {
+    reinterpret_cast<GuardSource*>(guard_)->impl = this;
+    g_source_set_priority(guard_, kGuardPriority);
+    // A handler run from the guard's turn may open a modal loop, which
+    // needs the guard as much.
+    g_source_set_can_recurse(guard_, TRUE);
+    g_source_attach(guard_, nullptr);
+  }
 
   ~Impl() {
+    g_source_destroy(guard_);
+    g_source_unref(guard_);
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
-      if (drainSource_ != 0) g_source_remove(drainSource_);
-      drainSource_ = 0;
+      Unschedule();
     }
     for (auto& [id, watch] : watches_) g_source_remove(watch.source);
     watches_.clear();
@@ -72,7 +96,7 @@ class WxEventLoop::Impl {
       std::lock_guard lock(mutex_);
       dropped.swap(queue_);
       targets_.clear();
-      notices_.clear();
+      notices_.Clear();
     }
     // `dropped` frees the undelivered payloads here, outside the lock.
   }
@@ -84,8 +108,9 @@ class WxEventLoop::Impl {
       return false;  // `message` and its payload die with this call
     }
     // One waiting notice says all that a second one would.
-    if (message.IsCoalesced() && !notices_.insert(KeyOf(target, message)).second) return true;
-    Enqueue(Pending{target, std::move(message), {}});
+    std::uint64_t notice = 0;
+    if (notices_.Merges(target, message, notice)) return true;
+    Enqueue(Pending{target, std::move(message), {}, notice});
     return true;
   }
 
@@ -114,9 +139,7 @@ class WxEventLoop::Impl {
       });
       std::move(keep, queue_.end(), std::back_inserter(dropped));
       queue_.erase(keep, queue_.end());
-      for (auto it = notices_.begin(); it != notices_.end();) {
-        it = std::get<0>(*it) == handle ? notices_.erase(it) : std::next(it);
-      }
+      notices_.Forget(handle);
     }
     for (auto it = timers_.begin(); it != timers_.end();) {
       if (it->first.first == handle) {
@@ -150,8 +173,11 @@ class WxEventLoop::Impl {
 
   WatchId WatchFd(int fd, FdEvents events, FdCallback&& callback) {
     const WatchId id = ++nextWatch_;
+    // A socket that was not watched has waited for nothing so far.
+    if (watches_.empty()) lastFdTurn_ = Clock::now();
     Watch& w = watches_[id];
     w.fd = fd;
+    w.events = events;
     w.callback = std::make_shared<FdCallback>(std::move(callback));
     w.source = AddSource(fd, events, id);
     return id;
@@ -161,6 +187,7 @@ class WxEventLoop::Impl {
     auto it = watches_.find(id);
     if (it == watches_.end()) return;
     g_source_remove(it->second.source);
+    it->second.events = events;
     it->second.source = AddSource(it->second.fd, events, id);
   }
 
@@ -190,6 +217,7 @@ class WxEventLoop::Impl {
 
   struct Watch {
     int fd = -1;
+    FdEvents events = FdEvents::kRead;
     guint source = 0;
     std::shared_ptr<FdCallback> callback;
   };
@@ -205,12 +233,24 @@ class WxEventLoop::Impl {
     if (!scheduled_) Wake();
   }
 
-  // Caller holds mutex_ (so the loop cannot be destroyed meanwhile). GLib
-  // sources may be added from any thread.
+  // Caller holds mutex_ (so the loop cannot be destroyed meanwhile).
   void Wake() {
-    scheduled_ = true;
     ++wakes_;
+    Schedule();
+  }
+
+  // Caller holds mutex_. GLib sources may be added from any thread.
+  void Schedule() {
+    scheduled_ = true;
+    drainSince_ = Clock::now();
     drainSource_ = g_idle_add_full(kPostPriority, &Impl::OnDrain, this, nullptr);
+  }
+
+  // Caller holds mutex_.
+  void Unschedule() {
+    if (drainSource_ != 0) g_source_remove(drainSource_);
+    drainSource_ = 0;
+    scheduled_ = false;
   }
 
   static gboolean OnDrain(gpointer data) {
@@ -218,14 +258,16 @@ class WxEventLoop::Impl {
     return G_SOURCE_REMOVE;
   }
 
-  // UI thread. Takes the items one by one, so a modal loop started by one
-  // handler goes on delivering the rest in order.
+  // UI thread, from the drain source or from the guard's turn (in place of
+  // the source). Takes the items one by one, and while more wait, a further
+  // drain is scheduled before each handler runs: a handler that opens a
+  // modal loop (a message box, a dialog) has the rest delivered inside it,
+  // in order.
   void Drain() {
     std::size_t budget;
     {
       std::lock_guard lock(mutex_);
-      scheduled_ = false;
-      drainSource_ = 0;
+      Unschedule();
       budget = queue_.size();
     }
     while (budget-- > 0) {
@@ -233,16 +275,15 @@ class WxEventLoop::Impl {
       IMessageTarget* target = nullptr;
       {
         std::lock_guard lock(mutex_);
-        if (queue_.empty()) return;
+        if (queue_.empty()) break;
         item = std::move(queue_.front());
         queue_.pop_front();
-        // From here on a new notice is needed: this one may already have
-        // been read.
-        if (item.message.IsCoalesced()) notices_.erase(KeyOf(item.handle, item.message));
+        notices_.Taken(item.handle, item.message, item.notice);
         if (!item.task) {
           auto it = targets_.find(item.handle);
           if (it != targets_.end()) target = it->second;
         }
+        if (!queue_.empty() && !scheduled_ && !closed_) Schedule();
       }
       if (item.task) {
         item.task();
@@ -252,10 +293,95 @@ class WxEventLoop::Impl {
       // `item` (and a payload the target did not take) is freed here.
     }
     // What was posted meanwhile waits for the next turn of the loop, so a
-    // steady stream of posts cannot starve the windows.
+    // steady stream of posts cannot starve the windows. It waits from now:
+    // the time this drain took is no wait of theirs.
     std::lock_guard lock(mutex_);
-    if (!queue_.empty() && !scheduled_ && !closed_) Wake();
+    if (queue_.empty()) {
+      Unschedule();
+    } else if (!closed_) {
+      if (!scheduled_) Schedule();
+      drainSince_ = Clock::now();
+    }
   }
+
+  // The guard's tests (see the top of the file); UI thread, caller holds
+  // mutex_.
+  bool PostsOverdue(Clock::time_point now) const {
+    return !queue_.empty() && scheduled_ && now - drainSince_ >= kOverdue;
+  }
+  // A socket never goes ahead of a waiting post.
+  bool SocketsOverdue(Clock::time_point now) const {
+    return queue_.empty() && !watches_.empty() && now - lastFdTurn_ >= kOverdue;
+  }
+
+  bool Overdue() {
+    const auto now = Clock::now();
+    std::lock_guard lock(mutex_);
+    return PostsOverdue(now) || SocketsOverdue(now);
+  }
+
+  void GiveOverdueTurns() {
+    bool drain = false;
+    {
+      std::lock_guard lock(mutex_);
+      drain = PostsOverdue(Clock::now());
+    }
+    if (drain) Drain();
+    bool serve = false;
+    {
+      std::lock_guard lock(mutex_);
+      serve = SocketsOverdue(Clock::now());
+    }
+    if (serve) ServeReadySockets();
+  }
+
+  // The guard's turn for the sockets: those that are ready now are served
+  // as if GLib had reached them.
+  void ServeReadySockets() {
+    lastFdTurn_ = Clock::now();  // none ready: none waits
+    std::vector<pollfd> fds;
+    std::vector<WatchId> ids;
+    for (const auto& [id, w] : watches_) {
+      fds.push_back(pollfd{w.fd, static_cast<short>(ConditionFor(w.events)), 0});
+      ids.push_back(id);
+    }
+    if (::poll(fds.data(), fds.size(), 0) <= 0) return;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      // GIOCondition has poll's values. A callback earlier in this turn may
+      // have unwatched or replaced the others.
+      if (fds[i].revents != 0) Report(ids[i], static_cast<GIOCondition>(fds[i].revents));
+    }
+  }
+
+  // False when the watch has gone.
+  bool Report(WatchId id, GIOCondition condition) {
+    auto it = watches_.find(id);
+    if (it == watches_.end()) return false;
+    lastFdTurn_ = Clock::now();
+    std::shared_ptr<FdCallback> callback = it->second.callback;
+    const bool readable = (condition & (G_IO_IN | G_IO_PRI)) != 0;
+    const bool writable = (condition & G_IO_OUT) != 0;
+    const bool error = (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) != 0;
+    (*callback)(readable, writable, error);
+    return true;
+  }
+
+  struct GuardSource {
+    GSource source;
+    Impl* impl;
+  };
+  static Impl& GuardOf(GSource* source) { return *reinterpret_cast<GuardSource*>(source)->impl; }
+  static gboolean GuardPrepare(GSource* source, gint* timeout) {
+    *timeout = -1;  // a wait is owed only while something else keeps the loop busy
+    return GuardOf(source).Overdue();
+  }
+  static gboolean GuardCheck(GSource* source) { return GuardOf(source).Overdue(); }
+  static gboolean GuardDispatch(GSource* source, GSourceFunc, gpointer) {
+    GuardOf(source).GiveOverdueTurns();
+    return G_SOURCE_CONTINUE;
+  }
+  static inline GSourceFuncs kGuardFuncs = {
+      &Impl::GuardPrepare, &Impl::GuardCheck, &Impl::GuardDispatch, nullptr, nullptr, nullptr};
 
   void FireTimer(WindowHandle handle, std::uint32_t id) {
     IMessageTarget* target = nullptr;
@@ -283,24 +409,19 @@ class WxEventLoop::Impl {
 
   static gboolean OnFd(gint /*fd*/, GIOCondition condition, gpointer data) {
     const WatchKey key = *static_cast<WatchKey*>(data);
-    auto it = key.impl->watches_.find(key.id);
-    if (it == key.impl->watches_.end()) return G_SOURCE_REMOVE;
-    std::shared_ptr<FdCallback> callback = it->second.callback;
-    const bool readable = (condition & (G_IO_IN | G_IO_PRI)) != 0;
-    const bool writable = (condition & G_IO_OUT) != 0;
-    const bool error = (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) != 0;
-    (*callback)(readable, writable, error);
+    if (!key.impl->Report(key.id, condition)) return G_SOURCE_REMOVE;
     return G_SOURCE_CONTINUE;  // a callback that unwatched has removed the source itself
   }
 
   mutable std::mutex mutex_;
   std::deque<Pending> queue_;                                 // mutex_
-  std::set<NoticeKey> notices_;  // coalesced notices in queue_; mutex_
+  WaitingNotices notices_;  // the notices in queue_ that take merges; mutex_
   std::unordered_map<WindowHandle, IMessageTarget*> targets_;  // mutex_
   WindowHandle next_ = kNoWindow;                             // mutex_
   bool closed_ = false;                                       // mutex_
   bool scheduled_ = false;  // a Drain is queued; mutex_
   guint drainSource_ = 0;   // its GLib source while it waits; mutex_
+  Clock::time_point drainSince_;  // when the posts began to wait for it; mutex_
   std::uint64_t wakes_ = 0;                                   // mutex_
 
   // UI thread only.
@@ -308,6 +429,8 @@ class WxEventLoop::Impl {
   std::vector<std::unique_ptr<LoopTimer>> retired_;
   std::unordered_map<WatchId, Watch> watches_;
   WatchId nextWatch_ = 0;
+  Clock::time_point lastFdTurn_;  // the sockets were last served or found idle
+  GSource* guard_;
 
   // Last member: destroyed first, dropping any wake still queued for us.
   wxEvtHandler waker_;

@@ -8,6 +8,9 @@
 // inside wx's own loop (and inside modal loops), so there is no Run of its own.
 // Posted messages are served from a GLib source of their own, after input,
 // timers and painting; socket readiness comes last, after wx's idle work.
+// Neither waits without bound: however busy the timers or the painting
+// keep the loop, the posts and the sockets still get a turn every few tens
+// of milliseconds.
 // No wx header here: non-window code may include this.
 
 #include <cstdint>

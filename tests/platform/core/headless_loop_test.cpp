@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -236,6 +237,61 @@ TEST(HeadlessLoop, ACoalescedNoticeWaitsOnceAndIsPostedAgainOnceTaken) {
   loop.RunOnce(0ms);
   EXPECT_EQ(seen, (std::vector<std::uintptr_t>{1, 2, 9, 9, 1}));
   EXPECT_EQ(other.codes.size(), 1u);
+}
+
+// A merge never lets a notice overtake a message posted after it for the
+// same window: the notice that waits ahead of such a message takes no more
+// merges, and the next one is queued behind it. Without anything between,
+// or with only another window's message between, the notice still merges.
+TEST(HeadlessLoop, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
+  struct Step {
+    int window;  // 0 or 1
+    std::uint32_t code;
+    bool notice;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> posts;
+    std::vector<std::string> handled;  // "window:code"
+    bool repostWhileHandling = false;  // the plain message's handler posts the notice again
+  };
+  const std::vector<Case> cases = {
+      {"notice, notice", {{0, 5, true}, {0, 5, true}}, {"0:5"}},
+      {"notice, message, notice", {{0, 5, true}, {0, 6, false}, {0, 5, true}}, {"0:5", "0:6", "0:5"}},
+      {"notice, message, notice, notice",
+       {{0, 5, true}, {0, 6, false}, {0, 5, true}, {0, 5, true}},
+       {"0:5", "0:6", "0:5"}},
+      {"notice, other window's message, notice", {{0, 5, true}, {1, 6, false}, {0, 5, true}}, {"0:5", "1:6"}},
+      // The first notice has been taken by then; the one behind the message
+      // still waits and takes the merge.
+      {"notice, message that posts the notice, notice",
+       {{0, 5, true}, {0, 6, false}, {0, 5, true}},
+       {"0:5", "0:6", "0:5"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessLoop loop;
+    std::vector<std::string> handled;
+    Recorder windows[2];
+    WindowHandle handles[2];
+    for (int w = 0; w < 2; ++w) {
+      windows[w].onMessage = [&, w](WindowMessage& m) {
+        handled.push_back(std::to_string(w) + ":" + std::to_string(m.code));
+        if (c.repostWhileHandling && m.code == 6) {
+          EXPECT_TRUE(loop.Post(handles[w], WindowMessage(5, 1).Coalesced()));
+        }
+      };
+      handles[w] = loop.Register(&windows[w]);
+    }
+    for (const Step& s : c.posts) {
+      WindowMessage m(s.code, 1);
+      ASSERT_TRUE(loop.Post(handles[s.window], s.notice ? std::move(m).Coalesced() : std::move(m)));
+    }
+    loop.RunOnce(0ms);
+    loop.RunOnce(0ms);
+    EXPECT_EQ(handled, c.handled);
+  }
 }
 
 // A socket that stays readable is not read while posted messages wait: a

@@ -1,11 +1,18 @@
 #include "platform/ui/wx_event_loop.h"
 
 #include "platform/core/repaint_request.h"
+#include "platform/core/tcp_socket.h"
+#include "session/receive_budget.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -154,6 +161,145 @@ TEST_F(WxEventLoopTest, OrderHoldsAcrossANestedLoop) {
   EXPECT_EQ(target.codes, (std::vector<std::uint32_t>{1, 2, 3, 9}));
 }
 
+// The client end of a local connection, read as the program's socket reads:
+// after each read it asks the receive budget, pauses above the high-water
+// mark and reads again once the budget says the bytes have fallen.
+class BudgetedReader : public TcpSocket::Events, public ReceiveBudget::IListener {
+ public:
+  BudgetedReader(IEventLoop& loop, ReceiveBudget& budget) : loop_(loop), budget_(budget), socket_(loop, *this) {
+    budget_.SetListener(this);
+  }
+  ~BudgetedReader() override { budget_.RemoveListener(this); }
+
+  // Connects to a listening socket of its own on 127.0.0.1; returns the
+  // server's end of the connection, or -1.
+  int Connect() {
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(server, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(server, 1) != 0 ||
+        ::getsockname(server, reinterpret_cast<sockaddr*>(&a), &len) != 0 ||
+        !socket_.Connect("127.0.0.1", ntohs(a.sin_port))) {
+      ::close(server);
+      return -1;
+    }
+    pollfd p{server, POLLIN, 0};
+    const int peer = ::poll(&p, 1, 10000) == 1 ? ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    ::close(server);
+    return peer;
+  }
+
+  void OnConnect(int error) override { connected = error == 0; }
+  void OnReceive() override {
+    char chunk[256];
+    const long n = socket_.Receive(chunk, sizeof chunk);
+    if (n > 0) received.append(chunk, static_cast<std::size_t>(n));
+    if (!socket_.IsReadingPaused() && budget_.HoldBack()) socket_.PauseReading(true);
+  }
+  void OnClose(int) override { connected = false; }
+  void OnBelowLowWater() override {
+    loop_.RunOnLoop([this] { socket_.PauseReading(false); });
+  }
+  bool IsPaused() const { return socket_.IsReadingPaused(); }
+
+  bool connected = false;
+  std::string received;
+
+ private:
+  IEventLoop& loop_;
+  ReceiveBudget& budget_;
+  TcpSocket socket_;
+};
+
+// A handler that opens a modal loop while more messages wait behind it: they
+// are delivered inside the modal loop, in order, with no new post to wake
+// it. Among them a charged message, which the receive budget keeps counted
+// until it is handled: the socket that paused for it reads again before the
+// modal loop ends.
+TEST_F(WxEventLoopTest, MessagesWaitingBehindAModalLoopAreDeliveredInsideIt) {
+  ReceiveBudget budget(1000, 500);
+  BudgetedReader reader(loop, budget);
+  const int peer = reader.Connect();
+  ASSERT_GE(peer, 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return reader.connected; }));
+
+  WindowMessage charged(2);
+  budget.ChargeMessage(charged, 2000);
+  ASSERT_EQ(write(peer, "A", 1), 1);
+  ASSERT_TRUE(test::PumpUntil([&] { return reader.received == "A"; }));
+  ASSERT_TRUE(reader.IsPaused()) << "the charged message holds the socket back";
+  ASSERT_EQ(write(peer, "B", 1), 1);
+
+  std::vector<std::uint32_t> codesInModal;
+  std::string receivedInModal;
+  std::size_t bytesInModal = 0;
+  bool modalEnded = false;
+  target.onMessage = [&](WindowMessage& m) {
+    if (m.code != 1) return;
+    wxGUIEventLoop modal;
+    wxTimer watch;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (reader.received == "AB" || std::chrono::steady_clock::now() > deadline) modal.Exit();
+    });
+    watch.Start(5);
+    modal.Run();
+    codesInModal = target.codes;
+    receivedInModal = reader.received;
+    bytesInModal = budget.Bytes();
+    modalEnded = true;
+  };
+  ASSERT_TRUE(loop.Post(handle, WindowMessage(1)));
+  ASSERT_TRUE(loop.Post(handle, std::move(charged)));
+  ASSERT_TRUE(loop.Post(handle, WindowMessage(3)));
+  ASSERT_TRUE(test::PumpUntil([&] { return modalEnded && target.codes.size() == 3; }));
+  EXPECT_EQ(codesInModal, (std::vector<std::uint32_t>{1, 2, 3}));
+  EXPECT_LT(bytesInModal, budget.HighWater());
+  EXPECT_EQ(receivedInModal, "AB") << "the socket was not read while the modal loop was open";
+  close(peer);
+}
+
+// What a message holds is let go once its handler has run, or with the
+// message when the post is refused, its window goes or the loop goes.
+TEST_F(WxEventLoopTest, AHoldLastsUntilTheHandlerHasRunOrTheMessageIsDropped) {
+  struct CountedHold final : MessageHold {
+    explicit CountedHold(std::atomic<int>& released) : released(released) {}
+    ~CountedHold() override { ++released; }
+    std::atomic<int>& released;
+  };
+  std::atomic<int> released{0};
+  auto held = [&released] {
+    WindowMessage m(7);
+    m.Hold(std::make_unique<CountedHold>(released));
+    return m;
+  };
+  bool heldInHandler = false;
+  int releasedInHandler = -1;
+  target.onMessage = [&](WindowMessage& m) {
+    heldInHandler = m.IsHeld();
+    releasedInHandler = released.load();
+  };
+  ASSERT_TRUE(loop.Post(handle, held()));
+  EXPECT_EQ(released, 0);
+  ASSERT_TRUE(test::PumpUntil([&] { return released == 1; }));
+  EXPECT_TRUE(heldInHandler);
+  EXPECT_EQ(releasedInHandler, 0) << "released before its handler ran";
+
+  EXPECT_FALSE(loop.Post(handle + 100, held()));
+  EXPECT_EQ(released, 2);
+  ASSERT_TRUE(loop.Post(handle, held()));
+  loop.Unregister(handle);
+  EXPECT_EQ(released, 3);
+  {
+    WxEventLoop other;
+    Recorder t2;
+    ASSERT_TRUE(other.Post(other.Register(&t2), held()));
+  }
+  EXPECT_EQ(released, 4);
+}
+
 TEST_F(WxEventLoopTest, TimerFiresUntilKilledAndReArmingReplacesIt) {
   loop.SetTimer(handle, 10003, 5ms);
   loop.SetTimer(handle, 10003, 5ms);  // the same timer again, not a second one
@@ -284,6 +430,148 @@ TEST_F(WxEventLoopTest, ACoalescedNoticeWaitsOnceAndIsPostedAgainOnceTaken) {
   ASSERT_TRUE(test::PumpUntil([&] { return handled == 2; }));
   test::PumpFor(20ms);
   EXPECT_EQ(handled, 2);
+}
+
+// A merge never lets a notice overtake a message posted after it for the
+// same window: the notice that waits ahead of such a message takes no more
+// merges, and the next one is queued behind it. Without anything between,
+// or with only another window's message between, the notice still merges.
+TEST_F(WxEventLoopTest, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
+  struct Step {
+    int window;  // 0 or 1
+    std::uint32_t code;
+    bool notice;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> posts;
+    std::vector<std::string> handled;  // "window:code"
+    bool repostWhileHandling = false;  // the plain message's handler posts the notice again
+  };
+  const std::vector<Case> cases = {
+      {"notice, notice", {{0, 5, true}, {0, 5, true}}, {"0:5"}},
+      {"notice, message, notice", {{0, 5, true}, {0, 6, false}, {0, 5, true}}, {"0:5", "0:6", "0:5"}},
+      {"notice, message, notice, notice",
+       {{0, 5, true}, {0, 6, false}, {0, 5, true}, {0, 5, true}},
+       {"0:5", "0:6", "0:5"}},
+      {"notice, other window's message, notice", {{0, 5, true}, {1, 6, false}, {0, 5, true}}, {"0:5", "1:6"}},
+      // The first notice has been taken by then; the one behind the message
+      // still waits and takes the merge.
+      {"notice, message that posts the notice, notice",
+       {{0, 5, true}, {0, 6, false}, {0, 5, true}},
+       {"0:5", "0:6", "0:5"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> handled;
+    Recorder windows[2];
+    WindowHandle handles[2];
+    for (int w = 0; w < 2; ++w) {
+      windows[w].onMessage = [&, w](WindowMessage& m) {
+        handled.push_back(std::to_string(w) + ":" + std::to_string(m.code));
+        if (c.repostWhileHandling && m.code == 6) {
+          EXPECT_TRUE(loop.Post(handles[w], WindowMessage(5, 1).Coalesced()));
+        }
+      };
+      handles[w] = loop.Register(&windows[w]);
+    }
+    for (const Step& s : c.posts) {
+      WindowMessage m(s.code, 1);
+      ASSERT_TRUE(loop.Post(handles[s.window], s.notice ? std::move(m).Coalesced() : std::move(m)));
+    }
+    // Delivered in order: once the last post is in, so is all before it.
+    ASSERT_TRUE(loop.Post(handle, WindowMessage(99)));
+    ASSERT_TRUE(test::PumpUntil([&] { return !target.codes.empty(); }));
+    test::PumpFor(20ms);  // and a notice queued again by a handler
+    target.codes.clear();
+    EXPECT_EQ(handled, c.handled);
+    for (WindowHandle h : handles) loop.Unregister(h);
+  }
+}
+
+// A timer whose tick outlasts its period is due again as soon as it ends,
+// and GLib serves only the most urgent of what is ready. Posts from another
+// thread and a socket that stays readable are still each served within the
+// bound, and a timer that leaves room is served as before.
+TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
+  // The loop keeps each wait within about 50 ms; twice that here, so that a
+  // loaded machine's scheduling does not fail the test.
+  constexpr auto kBound = 100ms;
+  constexpr auto kRun = 2s;
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds period;
+    std::chrono::milliseconds tick;
+  };
+  const Case cases[] = {
+      {"10 ms period, 11 ms tick", 10ms, 11ms},
+      {"5 ms period, 6 ms tick", 5ms, 6ms},
+      {"control: 10 ms period, 4 ms tick", 10ms, 4ms},
+  };
+  using Clock = std::chrono::steady_clock;
+  auto nanos = [](Clock::time_point t) {
+    return static_cast<std::intptr_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+  };
+  ASSERT_EQ(write(fds[1], "x", 1), 1);  // never read: readable for good
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder busy, posts;
+    const WindowHandle timerWindow = loop.Register(&busy);
+    const WindowHandle postWindow = loop.Register(&posts);
+    int ticks = 0;
+    busy.onTimer = [&](std::uint32_t) {
+      ++ticks;
+      const auto end = Clock::now() + c.tick;
+      while (Clock::now() < end) {
+      }
+    };
+    Clock::duration longestPostWait{};
+    posts.onMessage = [&](WindowMessage& m) {
+      longestPostWait = std::max(longestPostWait, Clock::now() - Clock::time_point(std::chrono::nanoseconds(m.lParam)));
+    };
+    int reads = 0;
+    Clock::time_point lastRead = Clock::now();
+    Clock::duration longestReadGap{};
+    const auto watch = loop.WatchFd(fds[0], FdEvents::kRead, [&](bool r, bool, bool) {
+      if (!r) return;
+      ++reads;
+      longestReadGap = std::max(longestReadGap, Clock::now() - lastRead);
+      lastRead = Clock::now();
+    });
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> posted{0};
+    std::thread producer([&] {
+      while (!stop) {
+        ASSERT_TRUE(loop.Post(postWindow, WindowMessage(1, 0, nanos(Clock::now()))));
+        ++posted;
+        std::this_thread::sleep_for(20ms);
+      }
+    });
+    loop.SetTimer(timerWindow, 1, c.period);
+    // One GLib iteration at a time, as the toolkit's own loop runs them.
+    const auto start = Clock::now();
+    lastRead = start;
+    while (Clock::now() - start < kRun) g_main_context_iteration(nullptr, TRUE);
+    stop = true;
+    producer.join();
+    const int readsInRun = reads;
+    const auto readGap = std::max(longestReadGap, Clock::now() - lastRead);
+    loop.KillTimer(timerWindow, 1);
+    loop.UnwatchFd(watch);
+    ASSERT_TRUE(test::PumpUntil([&] { return posts.codes.size() == posted; }));
+
+    // Those still waiting when the run ended count too, handled just after.
+    EXPECT_LE(longestPostWait, kBound) << "posts waited for the timer";
+    EXPECT_GT(readsInRun, 0) << "the socket was never read";
+    EXPECT_LE(readGap, kBound) << "the socket waited for the timer";
+    // The timer keeps most of its turns.
+    EXPECT_GE(ticks, kRun / std::max(c.period, c.tick) / 2);
+    loop.Unregister(timerWindow);
+    loop.Unregister(postWindow);
+  }
 }
 
 // A peer that keeps the socket readable: the UI thread still handles every
