@@ -29,14 +29,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+      if (run.error_occurred) {
+        ++errors_;
+      } else if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
         seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
     }
   }
   const std::map<std::string, double>& times() const { return seconds_; }
+  // Benchmarks that ended with an error: they have no figure.
+  int errors() const { return errors_; }
 
  private:
   std::map<std::string, double> seconds_;
+  int errors_ = 0;
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
@@ -55,7 +61,9 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     std::printf("ratio %-48s %8.3f  (goal %s %.2f) %s\n", r.label.c_str(), value,
                 r.speed ? ">=" : "<=", r.goal, ok ? "met" : "NOT MET");
   }
-  return 0;
+  // A benchmark that could not measure fails the program; a missed goal is
+  // a figure, not a failure.
+  return reporter.errors() > 0 ? 1 : 0;
 }
 
 }  // namespace yul::bench

@@ -57,11 +57,9 @@ struct Player {
   yul::PlayerCore core{loop, dm, decoder, http, "http://127.0.0.1/", surface};
   yul::Packet chunk = MakeChunk();
 
-  void Clear() {
-    yul::CCritSecLock lock(core.m_cs);
-    core.m_records.clear();
-    core.m_ticks.clear();
-  }
+  // Empties the stores as the player does (their byte count with them), so
+  // each iteration stores into an empty day.
+  void Clear() { core.Playback().Engine().ClearStores(); }
 };
 
 Player& Get() {
@@ -76,9 +74,14 @@ void BM_StoreWhole(benchmark::State& state) {
   Player& p = Get();
   for (auto _ : state) {
     const auto start = Clock::now();
-    p.core.StoreChunk(yul::ReadReplayChunk(p.chunk, p.decoder));
+    const bool stored = p.core.StoreChunk(yul::ReadReplayChunk(p.chunk, p.decoder));
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     p.Clear();
+    // A refused store takes no time: the figure would be of nothing.
+    if (!stored) {
+      state.SkipWithError("the chunk was not stored");
+      break;
+    }
   }
 }
 BENCHMARK(BM_StoreWhole)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -89,9 +92,13 @@ void BM_StoreLockHeld(benchmark::State& state) {
   for (auto _ : state) {
     yul::ReplayChunk chunk = yul::ReadReplayChunk(p.chunk, p.decoder);
     const auto start = Clock::now();
-    p.core.StoreChunk(std::move(chunk));
+    const bool stored = p.core.StoreChunk(std::move(chunk));
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     p.Clear();
+    if (!stored) {
+      state.SkipWithError("the chunk was not stored");
+      break;
+    }
   }
 }
 BENCHMARK(BM_StoreLockHeld)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
-// One key release in a stock search box whose text is empty, so that it
-// lists the whole stock list of 3000 entries: the walk under the dispatch
-// mutex, the 3000 rows of the popup's list and the popup shown, against
-// copying the 3000 names out of the same entries in the same run.
+// A stock search box whose text is emptied (a Backspace over its one
+// letter), so that it lists the whole stock list of 3000 entries: the walk
+// under the dispatch mutex, the 3000 rows of the popup's list and the popup
+// shown, against copying the 3000 names out of the same entries in the same
+// run. The box searches when its text changed, so the text change is what
+// fills the popup; the key release after it searches nothing.
 // Needs a display: run under xvfb-run.
 #include <iterator>
 #include <memory>
@@ -11,6 +13,7 @@
 #include "bench/window_bench.h"
 #include "market/stk_list_wnd.h"
 #include "market/stk_wnd.h"
+#include "platform/ui/wx_text.h"
 #include "resources/resource_ids.h"
 #include "session/protocol.h"
 
@@ -72,10 +75,17 @@ void BM_CopyNames(benchmark::State& state) {
   }
 }
 
-void BM_KeyReleaseListsAll(benchmark::State& state) {
+void BM_EmptiedTextListsAll(benchmark::State& state) {
   Fixture& f = Get();
   yul::CStkEdit& edit = f.box->Edit();
   for (auto _ : state) {
+    // The box as the user left it: one letter typed, its stocks listed.
+    state.PauseTiming();
+    edit.SetValue(yul::ToWx(kStems[0]).Left(1));
+    state.ResumeTiming();
+    // Backspace: the text goes empty (the toolkit's text event), then the
+    // key comes up.
+    edit.SetValue(wxString());
     wxKeyEvent release(wxEVT_KEY_UP);
     release.m_keyCode = WXK_BACK;
     release.SetEventObject(&edit);
@@ -86,14 +96,14 @@ void BM_KeyReleaseListsAll(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CopyNames);
-BENCHMARK(BM_KeyReleaseListsAll);
+BENCHMARK(BM_EmptiedTextListsAll);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return yul::bench::RunWindowBench(
       argc, argv, "stk_search_bench",
-      {{"key release listing 3000 stocks vs copying the names", "BM_KeyReleaseListsAll", "BM_CopyNames", 10.0,
+      {{"emptied text listing 3000 stocks vs copying the names", "BM_EmptiedTextListsAll", "BM_CopyNames", 10.0,
         false}},
       [] {
         Fixture& f = Get();

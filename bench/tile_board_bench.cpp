@@ -191,9 +191,10 @@ std::vector<yul::bench::Ratio> RegisterTurns() {
 int main(int argc, char** argv) {
   return yul::bench::RunWindowBench(
       argc, argv, "tile_board_bench", RegisterTurns(),
-      [argc] {
-        // The bound of a whole market's scan, as UI time.
-        if (argc <= 1) {
+      [] {
+        // The bound of a whole market's scan, as UI time (when the run
+        // measured the 3,000 records: a filter may leave them out).
+        if (g_boards.count(3000) != 0) {
           const Turn& show = Turns(3000).at("show");
           std::printf("3,000 records shown in tile mode: %.1f ms of UI time, longest pass %.1f ms, dispatch mutex "
                       "waited %.2f ms, RSS +%.1f MiB (goal <= 300 ms) %s\n",

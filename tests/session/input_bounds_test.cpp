@@ -338,6 +338,26 @@ TEST_F(BoundsTest, TheMasterIsBuiltWithoutTheDispatchMutex) {
   EXPECT_EQ(names.back(), u"N03000");
 }
 
+// A reconnect while the worker builds a master: the master was the old
+// connection's, and is not filed when the build is done.
+TEST_F(BoundsTest, AMasterBuiltAcrossAReconnectIsNotFiled) {
+  dm_.ClearFirstLogin();
+  std::promise<void> built;
+  dispatcher_->SetMasterBuiltHook([&] {
+    dm_.ClearRecvQueue();
+    built.set_value();
+  });
+  std::u16string lines;
+  for (std::size_t i = 0; i < 100; ++i) lines += MasterLine(Num(i), u"N" + Num(i, 5)) + u"\n";
+  ASSERT_TRUE(dm_.StartWorker());
+  dm_.PushReceived(std::make_unique<Packet>(MasterPacket(lines)));
+  ASSERT_EQ(built.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  // The worker finishes the packet in its hand before it stops.
+  dm_.StopWorker();
+  EXPECT_EQ(MasterSize(), 0u);
+  EXPECT_TRUE(Names().empty());
+}
+
 // ---- Memos ----
 
 TEST_F(BoundsTest, MemosPastTheirBoundAreRefusedWhole) {

@@ -109,5 +109,57 @@ TEST(Locks, AWaitingThreadIsServedBeforeTheHolderTakesTheMutexAgain) {
   }
 }
 
+// A release hands the mutex to the thread that waits for it. Until that
+// thread has woken and taken it, the mutex is not free: a TryLock from a
+// third thread at once after the release is refused (taking it would put
+// that thread in beside the one served, ahead of it). Many trials, so the
+// third thread often comes before the served one has woken.
+TEST(Locks, TryLockIsRefusedWhileAServedWaiterHasNotWokenYet) {
+  constexpr int kTrials = 200;
+  int taken = 0;
+  int servedTrials = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    CMyMutex m;
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> served{false};  // the waiter slept on its turn when it was released
+    std::atomic<bool> released{false};
+    std::atomic<bool> tried{false};
+    m.Lock();
+    std::thread waiter([&] {
+      tid = static_cast<pid_t>(::syscall(SYS_gettid));
+      CMyLock lock(m);
+      // Held until the third thread has tried: a mutex released again
+      // would be free for it.
+      while (!tried) std::this_thread::yield();
+    });
+    std::thread third([&] {
+      while (!released) {
+      }
+      if (m.TryLock()) {
+        // Taken beside a served waiter, it is not released: that would
+        // serve a turn that is not this thread's and could leave the waiter
+        // waiting for ever. (Without a waiter seen asleep, the mutex may
+        // have been free.)
+        if (served) {
+          ++taken;
+        } else {
+          m.Unlock();
+        }
+      }
+      tried = true;
+    });
+    int polls = 0;
+    while ((tid == 0 || !IsSleeping(tid)) && ++polls < 200000) std::this_thread::yield();
+    served = polls < 200000;
+    servedTrials += served ? 1 : 0;
+    m.Unlock();
+    released = true;
+    third.join();
+    waiter.join();
+  }
+  ASSERT_GT(servedTrials, 0);
+  EXPECT_EQ(taken, 0) << "of " << servedTrials << " trials";
+}
+
 }  // namespace
 }  // namespace yul

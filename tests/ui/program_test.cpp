@@ -11,8 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/ui/app_test_support.h"
+#include "support/settled_reading.h"
 #include "tests/ui/screenshot.h"
 #include "ui_support/pump.h"
 
@@ -28,17 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string CommandOutput(const std::string& command) {
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return {};
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
 int InfoValue(const std::string& info, const std::string& key) {
   const auto at = info.find(key);
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
@@ -46,18 +37,21 @@ int InfoValue(const std::string& info, const std::string& key) {
 
 // Where the shown windows of program `exe` with this title are on the screen
 // (the toolkit's hidden leader windows carry no such class, and popups made
-// but never shown carry the program's name too).
-std::vector<wxRect> ShownWindows(const std::string& title, const std::string& exe) {
-  const std::string out = CommandOutput("xwininfo -root -tree 2>/dev/null");
+// but never shown carry the program's name too); none when the display
+// could not be read whole.
+std::optional<std::vector<wxRect>> ShownWindows(const std::string& title, const std::string& exe) {
+  const std::optional<std::string> out = test::ToolOutput("xwininfo -root -tree");
+  if (!out) return std::nullopt;
   std::vector<wxRect> shown;
   const std::string quoted = "\"" + title + "\": (\"" + exe + "\" ";
-  for (auto at = out.find(quoted); at != std::string::npos; at = out.find(quoted, at + 1)) {
-    const std::size_t lineStart = out.rfind('\n', at) + 1;
-    const std::string line = out.substr(lineStart, at - lineStart);
+  for (auto at = out->find(quoted); at != std::string::npos; at = out->find(quoted, at + 1)) {
+    const std::size_t lineStart = out->rfind('\n', at) + 1;
+    const std::string line = out->substr(lineStart, at - lineStart);
     const std::size_t id = line.find("0x");
     if (id == std::string::npos) continue;
     const std::string window = line.substr(id, line.find(' ', id) - id);
-    const std::string info = CommandOutput("xwininfo -id " + window + " 2>/dev/null");
+    // A window gone since the tree was read is not shown.
+    const std::string info = test::ToolOutput("xwininfo -id " + window).value_or("");
     if (info.find("IsViewable") == std::string::npos) continue;
     shown.emplace_back(InfoValue(info, "Absolute upper-left X:"), InfoValue(info, "Absolute upper-left Y:"),
                        InfoValue(info, "Width:"), InfoValue(info, "Height:"));
@@ -66,7 +60,19 @@ std::vector<wxRect> ShownWindows(const std::string& title, const std::string& ex
 }
 
 // How many shown windows of YUL carry this title.
-int WindowsTitled(const std::string& title) { return static_cast<int>(ShownWindows(title, "YUL").size()); }
+std::optional<int> WindowsTitled(const std::string& title) {
+  const auto shown = ShownWindows(title, "YUL");
+  if (!shown) return std::nullopt;
+  return static_cast<int>(shown->size());
+}
+
+// A reading of the display once two of them some hundreds of milliseconds
+// apart agree (a window being mapped or framed is seen on one and not the
+// next), the loop running meanwhile.
+template <typename T>
+std::optional<T> Settled(const std::function<std::optional<T>()>& read) {
+  return test::SettledReading(read, 30s, [](std::chrono::milliseconds span) { test::PumpFor(span); });
+}
 
 int Sessions(const test::PeerProcess& peer) {
   const std::string log = peer.Get("/_data/log");
@@ -151,7 +157,7 @@ TEST(ProgramTest, RefusedSessionShowsOneBoxAndTheProgramEnds) {
   // Longer than the watchdog's round: no second connection, no second box.
   test::PumpFor(12000ms);
   EXPECT_EQ(Sessions(peer), 1);
-  EXPECT_EQ(WindowsTitled("YUL"), 1);
+  EXPECT_EQ(Settled<int>([] { return WindowsTitled("YUL"); }), 1);
   test::SaveScreenshot("program_refusal_box");
 
   sim.Char(WXK_RETURN);  // OK
@@ -170,9 +176,14 @@ TEST(ProgramTest, UpdaterSplashStatusLineLiesInsideItsBar) {
   test::PrepareProgramFolder(folder.path(), 1, false);
   Program program(folder.path(), "BOQRun");
   ASSERT_TRUE(program.started());
-  ASSERT_TRUE(WaitFor([] { return ShownWindows("BOQRun", "BOQRun").size() == 1; }, 30s)) << "no splash";
+  ASSERT_TRUE(WaitFor([] { return ShownWindows("BOQRun", "BOQRun").value_or(std::vector<wxRect>{}).size() == 1; },
+                      30s))
+      << "no splash";
   test::PumpFor(2000ms);  // the run, a second after the splash opens
-  const std::vector<wxRect> splash = ShownWindows("BOQRun", "BOQRun");
+  const std::optional<std::vector<wxRect>> settled =
+      Settled<std::vector<wxRect>>([] { return ShownWindows("BOQRun", "BOQRun"); });
+  ASSERT_TRUE(settled) << "the windows did not settle";
+  const std::vector<wxRect>& splash = *settled;
   ASSERT_EQ(splash.size(), 1u) << "a box over the splash";
   const wxImage shot = test::GrabScreenArea(splash[0]);
   test::SaveScreenshot("updater_splash", splash[0]);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "session/settings_files.h"
 #include "session/window_messages.h"
 #include "shell/yul_app.h"
+#include "support/settled_reading.h"
 #include "tests/ui/app_test_support.h"
 #include "tests/ui/screenshot.h"
 #include "ui_support/pump.h"
@@ -186,6 +189,19 @@ class TopBarEndToEnd : public AppEndToEnd {
     ASSERT_TRUE(test::PumpUntil([&] { return MasterSize(dm) > 0 && !scan.TileBoard().ShownTiles().empty(); }, 40s));
     test::PumpFor(300ms);
   }
+  // Clicks `window` at `client` once its place on the screen has settled
+  // (shown, the same on two readings some hundreds of milliseconds apart):
+  // on a busy machine the window manager may still be placing the frame, and
+  // the click would land elsewhere.
+  void ClickSettled(const wxWindow& window, const wxPoint& client) {
+    const std::function<std::optional<wxRect>()> place = [&window]() -> std::optional<wxRect> {
+      if (!window.IsShownOnScreen()) return std::nullopt;
+      return test::ScreenRectOf(window);
+    };
+    ASSERT_TRUE(test::SettledReading(place, 30s, [](std::chrono::milliseconds span) { test::PumpFor(span); }))
+        << "the window did not settle";
+    user_.Click(window, client);
+  }
   test::User user_;
 };
 
@@ -334,8 +350,9 @@ TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
   // The check box: CHK 0.
   std::string codes = ResultCodes(dm);
   ASSERT_FALSE(codes.empty());
-  user_.Click(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2));
-  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 2, 0)) == 1; }, 10s))
+  ASSERT_NO_FATAL_FAILURE(ClickSettled(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2)));
+  ASSERT_TRUE(test::PumpUntil([&] { return !bar.StrengthCheck().GetValue(); }, 10s)) << "the click was not taken";
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 2, 0)) == 1; }, 30s))
       << SessionRequests(DataLog(), 1);
   EXPECT_FALSE(bar.StrengthCheck().GetValue());
   EXPECT_EQ(dm.GetStrengthOption(), 0);
@@ -345,13 +362,13 @@ TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
   // The market filter: "전체" picked from its list, MARKET 0.
   codes = ResultCodes(dm);
   CKJComboBox& market = bar.MarketCombo();
-  user_.Click(market, wxPoint(10, market.GetClientSize().y / 2));
-  ASSERT_TRUE(test::PumpUntil([&] { return market.GetDroppedState(); }, 3s));
+  ASSERT_NO_FATAL_FAILURE(ClickSettled(market, wxPoint(10, market.GetClientSize().y / 2)));
+  ASSERT_TRUE(test::PumpUntil([&] { return market.GetDroppedState(); }, 10s));
   const wxRect list = market.GetDroppedControlRect();
   sim_.MouseMove(list.GetPosition() + wxPoint(10, market.GetItemHeight() / 2 + 1));
   test::PumpFor(50ms);
   sim_.MouseClick();
-  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 0)) == 1; }, 10s))
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 0)) == 1; }, 30s))
       << SessionRequests(DataLog(), 1);
   EXPECT_EQ(market.GetCurSel(), 0);
   EXPECT_EQ(dm.GetMarketFilter(), 0);
@@ -368,8 +385,9 @@ TEST_F(TopBarEndToEnd, TheCheckBoxAndTheMarketFilterAskForTheScanAgain) {
   ASSERT_TRUE(test::PumpUntil([&] { return dm.GetSearchKind() == 3016 && answered(); }, 15s));
   test::PumpFor(300ms);
   codes = ResultCodes(dm);
-  user_.Click(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2));
-  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 1)) == 1; }, 10s))
+  ASSERT_NO_FATAL_FAILURE(ClickSettled(bar.StrengthCheck(), wxPoint(8, bar.StrengthCheck().GetSize().y / 2)));
+  ASSERT_TRUE(test::PumpUntil([&] { return bar.StrengthCheck().GetValue(); }, 10s)) << "the click was not taken";
+  ASSERT_TRUE(test::PumpUntil([&] { return Count(DataLog(), ScanText(codes, 3007, 0, 1)) == 1; }, 30s))
       << SessionRequests(DataLog(), 1);
   EXPECT_EQ(dm.GetSearchKind(), 3007);
   EXPECT_EQ(Count(DataLog(), "<IDX>3016</IDX>"), 1);

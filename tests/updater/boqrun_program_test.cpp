@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "support/settled_reading.h"
 #include "updater/peer_process.h"
 
 namespace yul::updater {
@@ -22,32 +26,25 @@ using test::TempDir;
 using test::WriteFile;
 namespace fs = std::filesystem;
 
-std::string XTool(const std::string& command) {
-  FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return {};
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
-
-// The message boxes of process `pid` on the display: its windows titled
-// "BOQRun" that stand over another of its windows (the splash has no owner).
-int MessageBoxesOf(pid_t pid) {
-  const std::string tree = XTool("xwininfo -root -tree");
+// The message boxes of process `pid` shown on the display: its windows
+// titled "BOQRun" that stand over another of its windows (the splash has no
+// owner) and are viewable. None when the display could not be read whole.
+std::optional<int> MessageBoxesOf(pid_t pid) {
+  const std::optional<std::string> tree = test::ToolOutput("xwininfo -root -tree");
+  if (!tree) return std::nullopt;
   int boxes = 0;
-  for (std::size_t at = tree.find("\"BOQRun\": (\"BOQRun\""); at != std::string::npos;
-       at = tree.find("\"BOQRun\": (\"BOQRun\"", at + 1)) {
-    const std::size_t start = tree.rfind("0x", at);
+  for (std::size_t at = tree->find("\"BOQRun\": (\"BOQRun\""); at != std::string::npos;
+       at = tree->find("\"BOQRun\": (\"BOQRun\"", at + 1)) {
+    const std::size_t start = tree->rfind("0x", at);
     if (start == std::string::npos) continue;
-    const std::string id = tree.substr(start, tree.find(' ', start) - start);
-    const std::string props = XTool("xprop -id " + id + " _NET_WM_PID WM_TRANSIENT_FOR");
-    if (props.find("_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") != std::string::npos &&
-        props.find("WM_TRANSIENT_FOR(WINDOW)") != std::string::npos) {
-      ++boxes;
+    const std::string id = tree->substr(start, tree->find(' ', start) - start);
+    // A window gone since the tree was read is not shown.
+    const std::string props = test::ToolOutput("xprop -id " + id + " _NET_WM_PID WM_TRANSIENT_FOR").value_or("");
+    if (props.find("_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") == std::string::npos ||
+        props.find("WM_TRANSIENT_FOR(WINDOW)") == std::string::npos) {
+      continue;
     }
+    if (test::ToolOutput("xwininfo -id " + id).value_or("").find("IsViewable") != std::string::npos) ++boxes;
   }
   return boxes;
 }
@@ -60,6 +57,12 @@ std::string Utf16File(std::string_view ascii) {
   }
   return bytes;
 }
+
+// The started program: writes its arguments, one a line, to "rec.sh.args".
+// The file is written beside and then renamed into place, so it is there
+// only once it is whole (the shell's redirection would make it empty first).
+const std::string kRecorder =
+    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n";
 
 TEST(BOQRunProgram, UpdatesFilesStartsTheProgramAndEnds) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
@@ -79,10 +82,9 @@ TEST(BOQRunProgram, UpdatesFilesStartsTheProgramAndEnds) {
     seedHex += h;
   }
 
-  const std::string recorder = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
   PeerProcess peer("{\"seed\": \"" + seedHex + "\", \"items\": [" +
                    "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"rec.sh\", \"CRC\": \"auto\", \"URL\": \"auto\", "
-                   "\"content\": " + JsonQuote(recorder) + ", \"mode\": 493}, " +
+                   "\"content\": " + JsonQuote(kRecorder) + ", \"mode\": 493}, " +
                    "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"doc\\\\readme.txt\", \"CRC\": \"auto\", "
                    "\"URL\": \"auto\", \"content\": \"read me\"}, " +
                    "{\"TYPE\": \"EXEC\", \"FILE\": \"rec.sh\", \"PARAMS\": \" -auto\"}]}");
@@ -118,7 +120,8 @@ TEST(BOQRunProgram, UpdatesFilesStartsTheProgramAndEnds) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(ReadFile(app / "doc" / "readme.txt"), "read me");
   // The started program runs on its own; give it its moment to write.
-  for (int i = 0; i < 100 && !fs::exists(app / "rec.sh.args"); ++i) {
+  const auto written = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(app / "rec.sh.args") && std::chrono::steady_clock::now() < written) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(ReadFile(app / "rec.sh.args"), "-auto\n");
@@ -130,10 +133,9 @@ TEST(BOQRunProgram, WithoutAKeyItSaysSoOnceAndStartsNothing) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   const fs::path program = fs::path(YUL_BIN_DIR) / "BOQRun";
   ASSERT_TRUE(fs::exists(program)) << "BOQRun is not built";
-  const std::string recorder = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
   PeerProcess peer("{\"seed\": \"" + std::string(64, '0') + "\", \"items\": [" +
                    "{\"TYPE\": \"FILE\", \"DIR\": \"APPPATH\", \"FILE\": \"rec.sh\", \"CRC\": \"auto\", \"URL\": \"auto\", "
-                   "\"content\": " + JsonQuote(recorder + "# new\n") + ", \"mode\": 493}, " +
+                   "\"content\": " + JsonQuote(kRecorder + "# new\n") + ", \"mode\": 493}, " +
                    "{\"TYPE\": \"EXEC\", \"FILE\": \"rec.sh\", \"PARAMS\": \" -auto\"}]}");
   ASSERT_GT(peer.port(), 0);
 
@@ -142,7 +144,7 @@ TEST(BOQRunProgram, WithoutAKeyItSaysSoOnceAndStartsNothing) {
   fs::copy_file(program, app / "BOQRun");
   fs::permissions(app / "BOQRun", fs::perms::owner_all);
   WriteFile(app / "kjx.cfg", Utf16File("<PKT><GBN>0</GBN><CFG>2</CFG><WEB>" + peer.base() + "</WEB></PKT>\r\n"));
-  WriteFile(app / "rec.sh", recorder);
+  WriteFile(app / "rec.sh", kRecorder);
   fs::permissions(app / "rec.sh", fs::perms::owner_all);
 
   const std::string path = (app / "BOQRun").string();
@@ -156,18 +158,22 @@ TEST(BOQRunProgram, WithoutAKeyItSaysSoOnceAndStartsNothing) {
       ::waitpid(pid, nullptr, 0);
     }
   } reaper{pid};
+  // The box once it has settled: viewable, and the same on two readings.
+  const std::function<std::optional<int>()> boxes = [pid] { return MessageBoxesOf(pid); };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   int status = 0;
-  while (MessageBoxesOf(pid) == 0 && std::chrono::steady_clock::now() < deadline) {
+  std::optional<int> shown;
+  while (std::chrono::steady_clock::now() < deadline) {
     ASSERT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "BOQRun ended without a word";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    shown = test::SettledReading(boxes, std::chrono::seconds(30));
+    if (shown.value_or(0) != 0) break;
   }
-  ASSERT_EQ(MessageBoxesOf(pid), 1);
+  ASSERT_EQ(shown, 1);
   // Still one, a while later, and the program waits for the user.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_EQ(MessageBoxesOf(pid), 1);
+  EXPECT_EQ(test::SettledReading(boxes, std::chrono::seconds(30)), 1);
   EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0);
-  EXPECT_EQ(ReadFile(app / "rec.sh"), recorder);
+  EXPECT_EQ(ReadFile(app / "rec.sh"), kRecorder);
   EXPECT_FALSE(fs::exists(app / "rec.sh.args"));
   EXPECT_FALSE(fs::exists(app / "rec.sh.sig"));
 }
