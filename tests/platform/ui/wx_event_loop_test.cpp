@@ -24,6 +24,7 @@
 #include <wx/timer.h>
 
 #include "ui_support/pump.h"
+#include "support/notice_merge_cases.h"
 
 namespace yul {
 namespace {
@@ -432,37 +433,9 @@ TEST_F(WxEventLoopTest, ACoalescedNoticeWaitsOnceAndIsPostedAgainOnceTaken) {
   EXPECT_EQ(handled, 2);
 }
 
-// A merge never lets a notice overtake a message posted after it for the
-// same window: the notice that waits ahead of such a message takes no more
-// merges, and the next one is queued behind it. Without anything between,
-// or with only another window's message between, the notice still merges.
+// The merge orders of NoticeMergeCases, in this loop.
 TEST_F(WxEventLoopTest, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
-  struct Step {
-    int window;  // 0 or 1
-    std::uint32_t code;
-    bool notice;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Step> posts;
-    std::vector<std::string> handled;  // "window:code"
-    bool repostWhileHandling = false;  // the plain message's handler posts the notice again
-  };
-  const std::vector<Case> cases = {
-      {"notice, notice", {{0, 5, true}, {0, 5, true}}, {"0:5"}},
-      {"notice, message, notice", {{0, 5, true}, {0, 6, false}, {0, 5, true}}, {"0:5", "0:6", "0:5"}},
-      {"notice, message, notice, notice",
-       {{0, 5, true}, {0, 6, false}, {0, 5, true}, {0, 5, true}},
-       {"0:5", "0:6", "0:5"}},
-      {"notice, other window's message, notice", {{0, 5, true}, {1, 6, false}, {0, 5, true}}, {"0:5", "1:6"}},
-      // The first notice has been taken by then; the one behind the message
-      // still waits and takes the merge.
-      {"notice, message that posts the notice, notice",
-       {{0, 5, true}, {0, 6, false}, {0, 5, true}},
-       {"0:5", "0:6", "0:5"},
-       true},
-  };
-  for (const Case& c : cases) {
+  for (const test::NoticeMergeCase& c : test::NoticeMergeCases()) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> handled;
     Recorder windows[2];
@@ -476,7 +449,7 @@ TEST_F(WxEventLoopTest, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
       };
       handles[w] = loop.Register(&windows[w]);
     }
-    for (const Step& s : c.posts) {
+    for (const test::NoticeMergeStep& s : c.posts) {
       WindowMessage m(s.code, 1);
       ASSERT_TRUE(loop.Post(handles[s.window], s.notice ? std::move(m).Coalesced() : std::move(m)));
     }
