@@ -19,7 +19,9 @@ class NullPlayerSurface final : public IPlayerSurface {
   void SetMemoText(std::u16string_view) override {}
   void SetChartCode(std::u16string_view) override {}
   std::u16string ChartPeriod(std::int32_t) const override { return u"D"; }
+  void ChartRequestSent(std::int32_t, const Packet&, std::uint64_t) override {}
   void SetChartData(std::int32_t, std::u16string_view, std::u16string_view) override {}
+  void RefuseChartData(std::int32_t, std::u16string_view) override {}
   void ShowLoadPanel(bool) override {}
   bool IsLoadPanelShown() const override { return false; }
   void ShowProgress(std::int32_t, std::int32_t) override {}

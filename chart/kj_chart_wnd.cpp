@@ -270,9 +270,13 @@ void CKJChartWnd::SetChartData(std::u16string_view data, std::u16string_view quo
   Apply(m_model.SetChartData(data, quoteLine, m_strCode, Env()));
 }
 
-void CKJChartWnd::RefuseChartData() { Apply(m_model.RefuseChartData(m_strCode, Env())); }
+void CKJChartWnd::RefuseChartData(std::u16string_view quoteLine) {
+  Apply(m_model.RefuseChartData(quoteLine, m_strCode, Env()));
+}
 
-void CKJChartWnd::UpdateQuote(const CPKT& quote, bool lineRead) { m_model.UpdateQuote(quote, lineRead, Env()); }
+void CKJChartWnd::UpdateQuote(const CPKT& quote, bool lineRead) {
+  Apply(m_model.UpdateQuote(quote, lineRead, m_strCode, Env()));
+}
 
 std::int32_t CKJChartWnd::UpdateTick(std::int32_t flag) {
   ChartChange change;

@@ -13,7 +13,8 @@
 // the chart with OnRequestSent). A period button sends the chart request
 // itself through the data manager's socket. After a new stock's or a
 // period's request the chart folds no live quote until its reply (see
-// ChartReplyWait: past a bound it asks once more, then folds without one).
+// ChartReplyWait: past a bound it asks once more, then folds without one,
+// but only into candles known to be of its stock and period; others go).
 //
 // A minute chart's live quotes change the candles at once but leave the
 // averages, the shown range and the scroll bar to Settle, which runs once
@@ -86,7 +87,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   const std::u16string& GetPeriod() const override { return m_model.Period(); }
   // A chart reply: the decoded DATA and the CPKT line.
   void SetChartData(std::u16string_view data, std::u16string_view quoteLine) override;
-  void RefuseChartData() override;
+  void RefuseChartData(std::u16string_view quoteLine) override;
   // A live quote of the stock; `lineRead` is the owner's word that its line
   // was read in full (CPKT::ParseLine's answer).
   void UpdateQuote(const CPKT& quote, bool lineRead) override;

@@ -219,9 +219,19 @@ std::u16string CPlayerWnd::ChartPeriod(std::int32_t chartId) const {
   return chartId == PlayerCore::kUpperChartId ? m_wndUpperChart.GetPeriod() : m_wndLowerChart.GetPeriod();
 }
 
+void CPlayerWnd::ChartRequestSent(std::int32_t chartId, const Packet& request, std::uint64_t connection) {
+  CKJChartWnd& chart = chartId == PlayerCore::kUpperChartId ? m_wndUpperChart : m_wndLowerChart;
+  chart.OnRequestSent(request, connection, true);
+}
+
 void CPlayerWnd::SetChartData(std::int32_t chartId, std::u16string_view data, std::u16string_view quoteLine) {
   CKJChartWnd& chart = chartId == PlayerCore::kUpperChartId ? m_wndUpperChart : m_wndLowerChart;
   chart.SetChartData(data, quoteLine);
+}
+
+void CPlayerWnd::RefuseChartData(std::int32_t chartId, std::u16string_view quoteLine) {
+  CKJChartWnd& chart = chartId == PlayerCore::kUpperChartId ? m_wndUpperChart : m_wndLowerChart;
+  chart.RefuseChartData(quoteLine);
 }
 
 void CPlayerWnd::ShowLoadPanel(bool show) {

@@ -82,7 +82,9 @@ class CPlayerWnd : public wxWindow, public IMessageTarget, private IPlayerSurfac
   void SetMemoText(std::u16string_view text) override;
   void SetChartCode(std::u16string_view code) override;
   std::u16string ChartPeriod(std::int32_t chartId) const override;
+  void ChartRequestSent(std::int32_t chartId, const Packet& request, std::uint64_t connection) override;
   void SetChartData(std::int32_t chartId, std::u16string_view data, std::u16string_view quoteLine) override;
+  void RefuseChartData(std::int32_t chartId, std::u16string_view quoteLine) override;
   void ShowLoadPanel(bool show) override;
   bool IsLoadPanelShown() const override;
   void ShowProgress(std::int32_t total, std::int32_t done) override;

@@ -18,13 +18,17 @@
 
 namespace yul::bounds {
 
-// ---- Chart reply (3011): refused whole past either; the chart keeps its
-// old picture.
+// ---- Chart reply (3011): refused whole past either; the chart counts it
+// as its answer and keeps only candles known to be of its stock and period.
 // A request asks 1,200 or 400 candles: sixteen times the larger.
 inline constexpr std::size_t kMaxChartLines = 20'000;
 // A candle line is under 60 characters: 20,000 of them fit four times over
 // (8 MiB of text).
 inline constexpr std::size_t kMaxChartChars = 4u << 20;
+// The stock code the reply's quote line names (its last field): codes are 6
+// to 9 characters. A longer one names no stock: the reply is judged by the
+// count of replies alone, as one whose line names none.
+inline constexpr std::size_t kMaxLineCodeChars = 12;
 
 // ---- Replay chunk (3001 "HOGA", by the web page or the session): refused
 // whole past any of these; the stores keep what they had.

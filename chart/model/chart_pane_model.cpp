@@ -80,7 +80,7 @@ bool ChartPaneModel::OnChartReply(const Packet& reply, const IPayloadDecoder& de
   const std::optional<std::u16string> data = decoder.DecodeWithin(reply.ViewValue(tag::DATA), bounds::kMaxChartChars);
   if (!data) {
     bounds::NoteBeyond(bounds::Kind::kChart);
-    s->chart->RefuseChartData();
+    s->chart->RefuseChartData(reply.ViewValue(tag::CPKT));
     return true;
   }
   s->chart->SetChartData(*data, reply.GetValue(tag::CPKT));

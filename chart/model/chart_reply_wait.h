@@ -17,6 +17,12 @@
 // the chart asks once more, waiting one bound again; past that second bound
 // the chart folds without a reply, from then on until the next pausing
 // request. The time is the caller's (a steady clock; tests set their own).
+//
+// A reply taken as lost may still come, late, after later requests: counted
+// as theirs it would end their wait with another request's candles. The
+// wait keeps how many were taken as lost; a reply the chart knows to answer
+// an earlier request (its quote line names another stock) is one of those,
+// and counts for nothing more.
 
 #include <chrono>
 #include <cstdint>
@@ -31,8 +37,15 @@ class ChartReplyWait {
   // A request went out over connection `connection` (any number that tells
   // connections apart) at `now`.
   void OnSent(std::uint64_t connection, bool pausing, Clock::time_point now = {});
-  // A reply was handed to the chart; one more than was sent counts as none.
+  // A reply of the present requests was handed to the chart; one more than
+  // was sent counts as none. The replies taken as lost were sent before it:
+  // none of them comes any more.
   void OnReply();
+  // A reply known to answer an earlier request than the present one: one of
+  // those taken as lost if any is, else a reply still awaited before the
+  // last pausing request's. It never ends the wait itself: the last pausing
+  // request's own reply is still to come.
+  void OnEarlierReply();
   // The replies still to come up to the last pausing request.
   std::uint64_t Waiting() const { return pauseUntil_ > answered_ ? pauseUntil_ - answered_ : 0; }
   bool IsWaiting() const { return Waiting() > 0; }
@@ -54,6 +67,7 @@ class ChartReplyWait {
   std::uint64_t sent_ = 0;
   std::uint64_t answered_ = 0;
   std::uint64_t pauseUntil_ = 0;  // the number of the last pausing request
+  std::uint64_t lost_ = 0;        // taken as lost, not come since
   Clock::time_point deadline_{};
   bool askedAgain_ = false;  // the present wait is the one more ask's
 };

@@ -116,21 +116,51 @@ bool ChartWindowModel::SendRequest(const Packet& request, bool pausing, const Ch
   return true;
 }
 
+bool ChartWindowModel::NamesAnotherStock(std::u16string_view quoteLine, std::u16string_view code) {
+  // Only a line read in full names a stock (an empty one names none: the
+  // record would take the chart's own code); a name past its bound names
+  // none either.
+  CPKT line;
+  if (!line.ParseLine(quoteLine, u'|', nullptr)) return false;
+  const std::u16string& named = line.lineCode;
+  if (named.empty() || named.size() > bounds::kMaxLineCodeChars) return false;
+  return named != code;
+}
+
+bool ChartWindowModel::ShowsOwnCandles(std::u16string_view code) const {
+  return picture_ && picture_->code == code && picture_->period == period_;
+}
+
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
+  // Another stock's candles: an earlier request's answer, late; they are
+  // not shown under this code.
+  if (NamesAnotherStock(quoteLine, code)) {
+    wait_.OnEarlierReply();
+    return {};
+  }
   // More candles than any request asks for: refused whole (the work a huge
   // reply would cost is not done).
   if (bounds::HasMoreLinesThan(data, bounds::kMaxChartLines)) {
     bounds::NoteBeyond(bounds::Kind::kChart);
-    return RefuseChartData(code, env);
+    return Refuse(code, env);
   }
   return Load(data, quoteLine, code, env);
 }
 
-ChartChange ChartWindowModel::RefuseChartData(std::u16string_view code, const ChartEnv& env) {
+ChartChange ChartWindowModel::RefuseChartData(std::u16string_view quoteLine, std::u16string_view code,
+                                              const ChartEnv& env) {
+  if (NamesAnotherStock(quoteLine, code)) {
+    wait_.OnEarlierReply();
+    return {};
+  }
+  return Refuse(code, env);
+}
+
+ChartChange ChartWindowModel::Refuse(std::u16string_view code, const ChartEnv& env) {
   // Still an answer: the wait counts it, or the next reply would be taken
   // for this one's.
-  if (picture_ && picture_->code == code && picture_->period == period_) {
+  if (ShowsOwnCandles(code)) {
     wait_.OnReply();
     return {};
   }
@@ -145,6 +175,11 @@ ChartChange ChartWindowModel::Load(std::u16string_view data, std::u16string_view
   } else {
     picture_ = Picture{std::u16string(code), period_};
   }
+  return Show(data, quoteLine, code, env);
+}
+
+ChartChange ChartWindowModel::Show(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
+                                   const ChartEnv& env) {
   // Everything is made again from the new candles; the price last folded
   // belongs to the old ones (the same price must not skip the new range).
   settlePending_ = false;
@@ -180,22 +215,31 @@ ChartChange ChartWindowModel::Load(std::u16string_view data, std::u16string_view
   return change;
 }
 
-void ChartWindowModel::UpdateQuote(const CPKT& quote, bool lineRead, const ChartEnv& env) {
+ChartChange ChartWindowModel::UpdateQuote(const CPKT& quote, bool lineRead, std::u16string_view code,
+                                          const ChartEnv& env) {
   switch (wait_.OnQuote(env.now)) {
     case ChartReplyWait::Turn::kHold:
-      return;
+      return {};
     case ChartReplyWait::Turn::kAskAgain:
       if (pausingRequest_ && env.socket != nullptr && env.socket->SendPacket(*pausingRequest_) >= 0) {
         wait_.OnAskedAgain(env.socket->ConnectionNumber(), env.now);
-        return;
+        return {};
       }
-      break;  // nothing to ask with: fold from now on
+      break;  // nothing to ask with: the wait is over
     case ChartReplyWait::Turn::kFold:
       break;
+  }
+  // The wait is over without this stock's and period's candles: the ones
+  // shown are another's, and stand under this code no longer.
+  if (!ShowsOwnCandles(code)) {
+    picture_.reset();
+    if (series_->Count() == 0) return {};
+    return Show({}, {}, code, env);
   }
   quote_.Copy(quote);
   quoteHasPrice_ = lineRead && quote_.price > 0;
   if (quoteHasPrice_) series_->UpdateLast(quote_, env.businessDate, period_, env.serverTime);
+  return {};
 }
 
 std::int32_t ChartWindowModel::UpdateTick(std::int32_t flag, const ChartEnv& env, ChartChange* change) {

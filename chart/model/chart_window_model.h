@@ -102,20 +102,30 @@ class ChartWindowModel {
   // Which period button stands checked: 0 month, 1 week, 2 day, 3 minutes.
   static int PeriodButton(std::u16string_view period);
 
-  // A chart reply: its decoded candles and its quote line. A reply of more
-  // lines than any request asks for is refused whole (RefuseChartData).
+  // A chart reply for the chart of stock `code`: its decoded candles and its
+  // quote line. A reply of more lines than any request asks for is refused
+  // whole (RefuseChartData).
+  //
+  // Replies carry no stock of their own but in their quote line. One whose
+  // line names another stock than `code` answers an earlier request (of a
+  // stock the chart no longer shows nor awaits): it is counted as that
+  // request's (ChartReplyWait::OnEarlierReply) and changes nothing else.
+  // With no stock in the line the count alone decides.
   ChartChange SetChartData(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                            const ChartEnv& env);
   // A chart reply refused past its bound: an answer that brought no data.
   // Candles known to be of `code` and the present period stay; any others
   // go (the chart shows none), so that no quote is folded into another
-  // stock's or another period's candles.
-  ChartChange RefuseChartData(std::u16string_view code, const ChartEnv& env);
-  // A live quote; `lineRead` tells that its line was read in full. Only such
-  // a quote with a price is ever folded into a candle, and none while the
-  // chart waits for a reply (one past the wait's bound asks again through
-  // env.socket).
-  void UpdateQuote(const CPKT& quote, bool lineRead, const ChartEnv& env);
+  // stock's or another period's candles. Its quote line is judged as above.
+  ChartChange RefuseChartData(std::u16string_view quoteLine, std::u16string_view code, const ChartEnv& env);
+  // A live quote of stock `code`; `lineRead` tells that its line was read in
+  // full. Only such a quote with a price is ever folded into a candle, none
+  // while the chart waits for a reply (one past the wait's bound asks again
+  // through env.socket), and only into candles known to be of `code` and
+  // the present period: when the wait is over with others shown (their
+  // reply lost, or the code or period changed without a request), those
+  // go and the chart shows none. The change is what that clearing redraws.
+  ChartChange UpdateQuote(const CPKT& quote, bool lineRead, std::u16string_view code, const ChartEnv& env);
   // Folds the current quote into the newest candle (flag 1 for a live quote,
   // held while the chart waits for a reply; 0 right after new data, its own
   // quote line). 0 only when a minute chart's newest candle is
@@ -154,8 +164,16 @@ class ChartWindowModel {
   const SliderState& Slider() const { return slider_; }
 
  private:
+  // Whether a reply's quote line names a stock other than `code`.
+  static bool NamesAnotherStock(std::u16string_view quoteLine, std::u16string_view code);
+  ChartChange Refuse(std::u16string_view code, const ChartEnv& env);
+  // A reply of the present requests: counted, then shown.
   ChartChange Load(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                    const ChartEnv& env);
+  // The candles and quote line shown, whoever asked for them.
+  ChartChange Show(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
+                   const ChartEnv& env);
+  bool ShowsOwnCandles(std::u16string_view code) const;
   std::int32_t Shown() const;
   void SetUpScroll();
   void UpdateDay(ChartChange& change);
@@ -178,8 +196,9 @@ class ChartWindowModel {
   std::optional<Packet> pausingRequest_;  // the last pausing request, asked once more after a lost reply
   // Whose candles are shown: the stock and period of the last reply loaded
   // when no other reply was awaited after it. None while that is not known:
-  // before the first reply, or after one that came while others were still
-  // awaited (it may answer an older request, of another stock or period).
+  // before the first reply, after one that came while others were still
+  // awaited (it may answer an older request, of another stock or period),
+  // or once the chart shows none.
   struct Picture {
     std::u16string code;
     std::u16string period;

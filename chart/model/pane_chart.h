@@ -29,8 +29,9 @@ class IPaneChart {
   virtual const ChartReplyWait& ReplyWait() const = 0;
   // A chart reply: the decoded DATA and the CPKT line.
   virtual void SetChartData(std::u16string_view data, std::u16string_view quoteLine) = 0;
-  // A chart reply refused past its bound: an answer without data.
-  virtual void RefuseChartData() = 0;
+  // A chart reply refused past its bound: an answer without data, and its
+  // CPKT line (which names the stock it answers for).
+  virtual void RefuseChartData(std::u16string_view quoteLine) = 0;
   // A live quote, and whether its line was read in full; the chart folds
   // none while it waits for a reply.
   virtual void UpdateQuote(const CPKT& quote, bool lineRead) = 0;

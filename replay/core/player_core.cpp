@@ -176,8 +176,17 @@ void PlayerCore::SelectStock(const Packet* master) {
   m_strMarket = market;
   m_book.SetCode(m_strCode);
   m_surface.SetChartCode(m_strCode);
-  Send(MakeChartRequest(m_strCode, m_surface.ChartPeriod(kUpperChartId), kUpperChartId, OtherPeriodCount::kNone));
-  Send(MakeChartRequest(m_strCode, m_surface.ChartPeriod(kLowerChartId), kLowerChartId, OtherPeriodCount::k400));
+  SendChartRequest(kUpperChartId, OtherPeriodCount::kNone);
+  SendChartRequest(kLowerChartId, OtherPeriodCount::k400);
+}
+
+void PlayerCore::SendChartRequest(std::int32_t chartId, OtherPeriodCount other) {
+  const Packet request = MakeChartRequest(m_strCode, m_surface.ChartPeriod(chartId), chartId, other);
+  CKJSocket* socket = m_dataManager.GetSocket();
+  if (socket == nullptr || socket->SendPacket(request) < 0) return;
+  // The chart waits for this reply as for its own period's: the replies
+  // of the stock before are not taken for this one's.
+  m_surface.ChartRequestSent(chartId, request, socket->ConnectionNumber());
 }
 
 // ---- Replies ----
@@ -304,11 +313,14 @@ void PlayerCore::OnChartReply(const Packet& reply) {
   const std::int32_t id = reply.GetIntValue(tag::CHART_ID);
   if (id != kUpperChartId && id != kLowerChartId) return;
   const std::optional<std::u16string> data = m_decoder.DecodeWithin(reply.ViewValue(tag::DATA), bounds::kMaxChartChars);
+  const std::u16string_view quoteLine = reply.ViewValue(tag::CPKT);
   if (!data) {
-    bounds::NoteBeyond(bounds::Kind::kChart);  // the chart keeps its picture
+    // Not shown, but the chart's answer all the same: it counts it, and
+    // keeps no candles of a stock or period it no longer shows.
+    bounds::NoteBeyond(bounds::Kind::kChart);
+    m_surface.RefuseChartData(id, quoteLine);
     return;
   }
-  const std::u16string_view quoteLine = reply.ViewValue(tag::CPKT);
   std::this_thread::sleep_for(kChartPause);
   m_surface.SetChartData(id, *data, quoteLine);
 }

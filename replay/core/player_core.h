@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/model/chart_request.h"
 #include "market/model/yul.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/http_client.h"
@@ -143,6 +144,9 @@ class PlayerCore : public IMessageTarget, public PlayState {
 
  private:
   bool Send(const Packet& request);
+  // A stock's request for one chart, of the period it shows; the chart is
+  // told when it went out.
+  void SendChartRequest(std::int32_t chartId, OtherPeriodCount other);
   // Step 1 of a choice: nothing plays, the book and its ticks are empty, the
   // stores and indices cleared; a download under way is cancelled.
   void ResetLoad();

@@ -10,6 +10,8 @@
 
 namespace yul {
 
+class Packet;
+
 class IPlayerSurface {
  public:
   virtual ~IPlayerSurface() = default;
@@ -27,7 +29,13 @@ class IPlayerSurface {
   virtual void SetChartCode(std::u16string_view code) = 0;
   // The period a chart shows now ("D", "m1", ...).
   virtual std::u16string ChartPeriod(std::int32_t chartId) const = 0;
+  // A chart's request went out over session connection `connection`: the
+  // chart waits for its reply.
+  virtual void ChartRequestSent(std::int32_t chartId, const Packet& request, std::uint64_t connection) = 0;
   virtual void SetChartData(std::int32_t chartId, std::u16string_view data, std::u16string_view quoteLine) = 0;
+  // A chart reply refused past its bound, with its quote line: the chart's
+  // answer all the same.
+  virtual void RefuseChartData(std::int32_t chartId, std::u16string_view quoteLine) = 0;
   // The load panel, centred on the player when shown.
   virtual void ShowLoadPanel(bool show) = 0;
   virtual bool IsLoadPanelShown() const = 0;

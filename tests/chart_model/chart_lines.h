@@ -72,13 +72,14 @@ struct Quote {
   std::int32_t low = 70700;
   std::int32_t tickVolume = 10;
   std::int32_t dayVolume = 1234567;
+  std::u16string code = u"005930";  // the stock the line names (its last field)
 
   std::u16string Line() const {
     const std::u16string f[26] = {
         IntToText(time), IntToText(sign), IntToText(change), u"0.71", IntToText(price), u"",
         IntToText(open), u"", IntToText(high), u"", IntToText(low), u"+", IntToText(tickVolume),
         IntToText(dayVolume), u"0", u"3000", u"0", u"4500", u"0", u"0.0", u"0", u"71300",
-        u"71200", u"", u"0", u"005930"};
+        u"71200", u"", u"0", code};
     std::u16string out;
     for (int i = 0; i < 26; ++i) {
       if (i) out += u'|';

@@ -10,8 +10,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,8 +70,8 @@ class ModelChart final : public IPaneChart {
     model.SetChartData(data, line, code_, env);
     ++replies;
   }
-  void RefuseChartData() override { model.RefuseChartData(code_, env); }
-  void UpdateQuote(const CPKT& quote, bool lineRead) override { model.UpdateQuote(quote, lineRead, env); }
+  void RefuseChartData(std::u16string_view line) override { model.RefuseChartData(line, code_, env); }
+  void UpdateQuote(const CPKT& quote, bool lineRead) override { model.UpdateQuote(quote, lineRead, code_, env); }
   std::int32_t UpdateTick(std::int32_t flag) override { return model.UpdateTick(flag, env); }
 
   std::vector<TICK> Candles() const {
@@ -271,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, ChartPaneRouting,
                          [](const auto& info) { return "chart_id_" + std::to_string(info.param.chartId); });
 
 TEST_F(ChartPane, AReplyThatDoesNotDecodeGivesAnEmptyChart) {
+  right_.SetCode(u"005930");  // the stock the reply's line names
   right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
   WindowMessage reply = Reply(2, u"%%% not a payload %%%", Quote{}.Line());
   EXPECT_TRUE(model_.OnMessage(reply, nullptr, test::LibraryDecoderForTests()));
@@ -445,6 +448,254 @@ TEST_F(ChartPane, ARefusedLastReplyLeavesNoCandlesOfAnEarlierRequest) {
   EXPECT_EQ(right_.model.Series()->Count(), 0);
 }
 
+// Replies, refusals, period clicks and quotes in any order. Replies are
+// told apart by the stock their quote line names: after each step the chart
+// waits or not as the table says and shows the candles it says, no stock's
+// price ever stands in another stock's candles, and once the wait is over
+// the chart shows its own stock's candles of its own period, or none.
+enum class Do {
+  kAsk,     // a new stock in the order book: both charts ask for it
+  kClick,   // the chart's own period button asks for its other period
+  kReply,   // a reply for this chart
+  kRefuse,  // a reply for this chart whose text is past its bound
+  kQuote,   // a live quote, within the wait's bound
+  kLate,    // a live quote past the bound since the last one
+};
+struct SeqStep {
+  Do what;
+  // The stock asked for, quoted, or whose candles the reply brings: A, B, C
+  // in the chart's first period, a, b, c in the period its button asks for.
+  char stock;
+  char line;      // the stock the reply's quote line names; '-' none, '~' a name past its bound
+  bool waiting;   // after the step
+  char shows;     // whose candles the chart shows after the step (as `stock`), '-' none
+};
+struct SeqCase {
+  const char* name;
+  bool chartSocket;  // the chart can ask again past the bound
+  std::vector<SeqStep> steps;
+};
+void PrintTo(const SeqCase& c, std::ostream* os) { *os << c.name; }
+
+class ChartPaneSequence : public ChartPane, public ::testing::WithParamInterface<std::tuple<int, SeqCase>> {
+ protected:
+  struct Stock {
+    const char16_t* code;
+    std::int32_t base;   // its candles lie within 100 below and 1,100 above
+    std::int32_t price;  // its quotes' price
+  };
+  static Stock StockOf(char c) {
+    switch (c | 0x20) {
+      case 'a': return {u"005930", 10000, 10100};
+      case 'b': return {u"000660", 50000, 51000};
+      default: return {u"035720", 90000, 91000};
+    }
+  }
+  static bool Clicked(char c) { return c >= 'a' && c <= 'z'; }
+  ModelChart& Chart() { return std::get<0>(GetParam()) == 0 ? left_ : right_; }
+  int Index() const { return std::get<0>(GetParam()); }
+  // The chart's first period and the one its button asks for; the candle
+  // counts of their replies tell the two apart.
+  const char16_t* Period(bool clicked) {
+    if (Index() == 0) return clicked ? u"J" : u"D";
+    return clicked ? u"m5" : u"m1";
+  }
+  int Count(bool clicked) const { return Index() == 0 ? (clicked ? 20 : 30) : (clicked ? 40 : 50); }
+  std::u16string Candles(char c) {
+    const Stock s = StockOf(c);
+    if (Index() == 0) return ChartText(DailyCandles(Count(Clicked(c)), kToday, s.base));
+    return ChartText(MinuteCandles(kToday, 93000, Count(Clicked(c)), s.base));
+  }
+  // The quote line of a reply with `stock`'s candles, naming `named`.
+  static std::u16string Line(char named, char stock) {
+    if (named == '-') return u"";
+    Quote q;
+    q.open = q.high = q.low = q.price = StockOf(stock).price;
+    q.code = named == '~' ? std::u16string(bounds::kMaxLineCodeChars + 1, u'0') : StockOf(named).code;
+    return q.Line();
+  }
+  // Whose candles the chart shows: '-' none, a stock's letter, '?' a mix of
+  // stocks or a count of neither period.
+  char Shows() {
+    const std::vector<TICK> candles = Chart().Candles();
+    if (candles.empty()) return '-';
+    for (char c : {'A', 'B', 'C'}) {
+      const Stock s = StockOf(c);
+      const bool all = std::all_of(candles.begin(), candles.end(), [&](const TICK& t) {
+        return t.low >= s.base - 100 && t.high <= s.base + 1100 && t.close >= t.low && t.close <= t.high;
+      });
+      if (!all) continue;
+      const int n = static_cast<int>(candles.size());
+      if (n == Count(false)) return c;
+      if (n == Count(true)) return static_cast<char>(c | 0x20);
+      return '?';
+    }
+    return '?';
+  }
+};
+
+TEST_P(ChartPaneSequence, NoStocksCandlesStandUnderAnothersCode) {
+  const SeqCase& run = std::get<1>(GetParam());
+  using Clock = ChartReplyWait::Clock;
+  Connect();
+  ModelChart& chart = Chart();
+  Clock::time_point now = Clock::now();
+  if (run.chartSocket) chart.env.socket = socket_.get();
+  chart.model.SetPeriod(Period(false));
+  bool clicked = false;
+  int quotes = 0;
+  for (std::size_t k = 0; k < run.steps.size(); ++k) {
+    const SeqStep& step = run.steps[k];
+    SCOPED_TRACE("step " + std::to_string(k));
+    now += step.what == Do::kLate ? ChartReplyWait::kBound + 1s : 1ms;
+    for (ModelChart* c : {&left_, &right_}) c->env.now = now;
+    const Stock s = StockOf(step.stock);
+    switch (step.what) {
+      case Do::kAsk:
+        Deliver(NewStock(s.code));
+        break;
+      case Do::kClick: {
+        clicked = true;
+        chart.model.ChoosePeriod(Period(true));
+        ChartEnv env = chart.env;
+        env.socket = socket_.get();
+        ASSERT_TRUE(chart.model.SendRequest(MakeChartRequest(chart.GetCode(), Period(true), chart.ChartId()), true,
+                                            env));
+        break;
+      }
+      case Do::kReply:
+        Deliver(Reply(chart.ChartId(), Candles(step.stock), Line(step.line, step.stock)));
+        break;
+      case Do::kRefuse:
+        Deliver(Reply(chart.ChartId(), std::u16string(bounds::kMaxChartChars + 1, u'9'), Line(step.line, step.stock)));
+        break;
+      case Do::kQuote:
+      case Do::kLate: {
+        Quote q;
+        q.code = s.code;
+        q.time = 93010 + quotes++;
+        q.price = q.open = q.high = q.low = s.price;
+        Deliver(Notice(q));
+        break;
+      }
+    }
+    const bool waiting = model_.Wait(Index()).IsWaiting();
+    const char shows = Shows();
+    EXPECT_EQ(waiting, step.waiting);
+    EXPECT_EQ(shows, step.shows);
+    // The wait over, only the chart's own candles stand.
+    if (!waiting && shows != '-' && shows != '?') {
+      EXPECT_EQ(std::u16string(StockOf(shows).code), chart.GetCode());
+      EXPECT_EQ(Clicked(shows), clicked);
+    }
+  }
+}
+
+// A shown, then the steps of each row.
+std::vector<SeqStep> AShownThen(std::vector<SeqStep> steps) {
+  steps.insert(steps.begin(), {{Do::kAsk, 'A', '-', true, '-'}, {Do::kReply, 'A', 'A', false, 'A'}});
+  return steps;
+}
+const SeqCase kSequences[] = {
+    // B's reply is slow; two quotes of B past the bound, and no socket to
+    // ask again with: none goes into A's candles, which go. C asked, B's
+    // reply comes late: it is not C's and ends no wait. A quote of C waits;
+    // C's reply is refused for its size: the wait ends on it, and no
+    // other's candles stand under C. Its next reply shows it.
+    {"slow_reply_then_another_stock",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', false, '-'},
+                 {Do::kQuote, 'B', '-', false, '-'},
+                 {Do::kAsk, 'C', '-', true, '-'},
+                 {Do::kReply, 'B', 'B', true, '-'},
+                 {Do::kQuote, 'C', '-', true, '-'},
+                 {Do::kRefuse, 'C', 'C', false, '-'},
+                 {Do::kQuote, 'C', '-', false, '-'},
+                 {Do::kReply, 'C', 'C', false, 'C'},
+                 {Do::kQuote, 'C', '-', false, 'C'}})},
+    // Past the bound the chart asks once more; the first reply, late, is
+    // its own stock's and ends the wait, the second changes nothing more.
+    {"asked_again_then_the_late_reply",
+     true,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', true, 'A'},
+                 {Do::kReply, 'B', 'B', false, 'B'},
+                 {Do::kQuote, 'B', '-', false, 'B'},
+                 {Do::kReply, 'B', 'B', false, 'B'}})},
+    // A late reply of the stock asked for, after the wait was given up.
+    {"given_up_then_the_reply_comes",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', false, '-'},
+                 {Do::kReply, 'B', 'B', false, 'B'},
+                 {Do::kQuote, 'B', '-', false, 'B'}})},
+    // A reply taken as lost comes after the next stock's two requests (its
+    // own and its period click's): it counts for neither, and the click's
+    // reply is the one that ends the wait.
+    {"given_up_then_a_stock_and_its_period",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', false, '-'},
+                 {Do::kAsk, 'C', '-', true, '-'},
+                 {Do::kClick, 'c', '-', true, '-'},
+                 {Do::kReply, 'B', 'B', true, '-'},
+                 {Do::kReply, 'C', 'C', true, 'C'},
+                 {Do::kQuote, 'C', '-', true, 'C'},
+                 {Do::kReply, 'c', 'C', false, 'c'}})},
+    // Two stocks quickly: the first's reply counts and waits on.
+    {"two_stocks_in_order",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kAsk, 'C', '-', true, 'A'},
+                 {Do::kReply, 'B', 'B', true, 'A'},
+                 {Do::kQuote, 'C', '-', true, 'A'},
+                 {Do::kReply, 'C', 'C', false, 'C'}})},
+    // Without a stock in the line (or with one past its bound) the count
+    // decides.
+    {"two_stocks_in_order_without_lines",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kAsk, 'C', '-', true, 'A'},
+                 {Do::kReply, 'B', '-', true, 'B'},
+                 {Do::kReply, 'C', '~', false, 'C'}})},
+    // The first of two refused: the wait goes on for the second.
+    {"the_first_of_two_refused",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kAsk, 'C', '-', true, 'A'},
+                 {Do::kRefuse, 'B', 'B', true, 'A'},
+                 {Do::kReply, 'C', 'C', false, 'C'}})},
+    // A period click, then a new stock: the click's reply is the old
+    // stock's and shows nothing; the new stock's keeps the clicked period.
+    {"period_click_then_a_stock",
+     false,
+     AShownThen({{Do::kClick, 'a', '-', true, 'A'},
+                 {Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kReply, 'a', 'A', true, 'A'},
+                 {Do::kQuote, 'B', '-', true, 'A'},
+                 {Do::kReply, 'b', 'B', false, 'b'},
+                 {Do::kQuote, 'B', '-', false, 'b'}})},
+    // A period click whose reply is lost: the old period's candles go.
+    {"period_click_lost",
+     false,
+     AShownThen({{Do::kClick, 'a', '-', true, 'A'},
+                 {Do::kLate, 'A', '-', false, '-'},
+                 {Do::kReply, 'a', 'A', false, 'a'}})},
+    // A refused reply of the stock shown keeps its candles.
+    {"same_stock_refused",
+     false,
+     AShownThen({{Do::kAsk, 'A', '-', true, 'A'},
+                 {Do::kRefuse, 'A', 'A', false, 'A'},
+                 {Do::kQuote, 'A', '-', false, 'A'}})},
+};
+INSTANTIATE_TEST_SUITE_P(Orders, ChartPaneSequence,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::ValuesIn(kSequences)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == 0 ? "daily_" : "minutes_") +
+                                  std::get<1>(info.param).name;
+                         });
+
 TEST_F(ChartPane, TwoPushesQueuedBeforeOneTurnAreEachFoldedOnce) {
   left_.SetChartData(ChartText(DailyCandles(30, kToday)), u"");
   right_.SetChartData(ChartText(MinuteCandles(kToday, 93000, 50)), u"");
@@ -521,6 +772,7 @@ TEST_F(ChartPane, ANewStocksPushesWaitForItsReplyWhichFoldsItsOwnQuoteLine) {
   Quote line;
   line.time = 93115;
   line.price = 151000;
+  line.code = u"000660";
   Deliver(Reply(1, ChartText(DailyCandles(30, kToday - 1, 140000)), line.Line()));
   EXPECT_EQ(left_.Newest().date, kToday);  // today's candle from the line
   EXPECT_EQ(left_.Newest().close, 151000);
@@ -633,11 +885,12 @@ TEST_F(ChartPane, ALostReplyEndsTheWaitAfterTheBoundAsksOnceMoreAndFoldsAgain) {
   EXPECT_EQ(model_.Wait(1).Waiting(), 1u);
   Deliver(Notice(q));
   EXPECT_TRUE(Sent(50ms).empty());  // once only
-  // No reply to that either: one bound later the chart folds from then on.
+  // No reply to that either: one bound later the wait is over, and the old
+  // stock's candles go instead of taking the new one's quotes.
   right_.env.now = t0 + 2 * ChartReplyWait::kBound + 1ms;
   Deliver(Notice(q));
   EXPECT_FALSE(model_.Wait(1).IsWaiting());
-  EXPECT_EQ(right_.Newest().close, 10300);
+  EXPECT_EQ(right_.model.Series()->Count(), 0);
   EXPECT_TRUE(Sent(50ms).empty());
   // The ask's reply, late, loads as any reply and ends nothing more.
   Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 12000))));
@@ -689,7 +942,10 @@ TEST(ChartReplyWait, TheBoundAsksOnceThenFolds) {
 }
 
 struct WaitStep {
-  char what;  // 's' pausing send, 'r' request again, 'a' reply, 'c' pausing send on a new connection
+  // 's' pausing send, 'r' request again, 'a' reply, 'c' pausing send on a
+  // new connection, 'l' a quote past the bound (what is missing is taken as
+  // lost), 'e' a reply known to answer an earlier request
+  char what;
   std::uint64_t waiting;
 };
 TEST(ChartReplyWait, CountsTheRepliesUpToTheLastPausingRequest) {
@@ -704,6 +960,18 @@ TEST(ChartReplyWait, CountsTheRepliesUpToTheLastPausingRequest) {
       {{'a', 0}, {'s', 1}, {'a', 0}, {'a', 0}, {'s', 1}},
       // A reply lost with its connection does not hold the next one.
       {{'s', 1}, {'c', 1}, {'a', 0}},
+      // A reply taken as lost comes after the next request: it counts for
+      // nothing, and the next one's own reply ends the wait.
+      {{'s', 1}, {'l', 0}, {'s', 1}, {'e', 1}, {'a', 0}},
+      // An earlier reply still awaited counts; it never ends the wait.
+      {{'s', 1}, {'s', 2}, {'e', 1}, {'e', 1}, {'a', 0}},
+      // A present reply after a loss: the lost ones come no more.
+      {{'s', 1}, {'l', 0}, {'a', 0}, {'s', 1}, {'e', 1}, {'a', 0}},
+      // Nor do they on a new connection.
+      {{'s', 1}, {'l', 0}, {'c', 1}, {'e', 1}, {'a', 0}},
+      // The lost one, late, before two requests' replies: the first of
+      // those does not end the wait.
+      {{'s', 1}, {'l', 0}, {'s', 1}, {'s', 2}, {'e', 2}, {'a', 1}, {'a', 0}},
   };
   for (std::size_t i = 0; i < runs.size(); ++i) {
     ChartReplyWait w;
@@ -714,6 +982,8 @@ TEST(ChartReplyWait, CountsTheRepliesUpToTheLastPausingRequest) {
       if (step.what == 'r') w.OnSent(connection, false);
       if (step.what == 'c') w.OnSent(++connection, true);
       if (step.what == 'a') w.OnReply();
+      if (step.what == 'l') w.OnQuote(ChartReplyWait::Clock::time_point{} + 1000 * ChartReplyWait::kBound);
+      if (step.what == 'e') w.OnEarlierReply();
       EXPECT_EQ(w.Waiting(), step.waiting) << "run " << i << " step " << k;
     }
   }
@@ -761,7 +1031,7 @@ TEST(ChartWindowDeferral, AMinuteBurstSettledOnceEqualsEachQuoteAtOnce) {
     for (ChartWindowModel* m : {&eager, &deferred}) {
       CPKT c;
       c.ParseLine(q.Line(), u'|', nullptr);
-      m->UpdateQuote(c, true, env);
+      m->UpdateQuote(c, true, u"005930", env);
       ChartChange change;
       m->UpdateTick(1, env, &change);
       EXPECT_EQ(change.scroll, m == &eager);
@@ -787,7 +1057,7 @@ TEST(ChartWindowDeferral, AMinuteBurstSettledOnceEqualsEachQuoteAtOnce) {
     q.time = 94005;
     c.ParseLine(q.Line(), u'|', nullptr);
     return c;
-  }(), true, env);
+  }(), true, u"005930", env);
   deferred.UpdateTick(1, env);
   ASSERT_TRUE(deferred.NeedsSettle());
   EXPECT_TRUE(deferred.ToggleAverage(10, true).scroll);

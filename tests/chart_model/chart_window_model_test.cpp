@@ -167,7 +167,7 @@ TEST_F(ChartData, BeforeTheFirstTradeTodaysCandleIsFlatAtThePrice) {
   EXPECT_EQ(t.high, 71200);
   EXPECT_EQ(t.low, 71200);
   // Today's candle from the same quote again: open 0 keeps it flat, volume 1.
-  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
   m.UpdateTick(1, Env());
   EXPECT_EQ(Newest().volume, 1);
   EXPECT_EQ(Newest().open, 71200);
@@ -179,7 +179,7 @@ TEST_F(ChartData, AnUnchangedPriceUpdatesTheCandleButComputesAndRedrawsNothing) 
   Quote again;
   again.high = top + 5000;  // would widen the range
   again.dayVolume = 2000000;
-  m.UpdateQuote(QuoteOf(again), true, Env());
+  m.UpdateQuote(QuoteOf(again), true, u"005930", Env());
   ChartChange change;
   EXPECT_EQ(m.UpdateTick(1, Env(), &change), 1);
   EXPECT_EQ(Newest().high, top + 5000);
@@ -189,7 +189,7 @@ TEST_F(ChartData, AnUnchangedPriceUpdatesTheCandleButComputesAndRedrawsNothing) 
 
   Quote moved = again;
   moved.price = 71300;
-  m.UpdateQuote(QuoteOf(moved), true, Env());
+  m.UpdateQuote(QuoteOf(moved), true, u"005930", Env());
   EXPECT_EQ(m.UpdateTick(1, Env(), &change), 1);
   EXPECT_TRUE(change.price);
   EXPECT_GT(m.Series()->Snapshot().maxPrice, top);
@@ -201,14 +201,14 @@ TEST_F(ChartData, AfterNewDataAQuoteAtTheLastPriceStillWidensTheRange) {
   // next quote comes at the price last folded.
   Quote q;
   m.SetChartData(ChartText(DailyCandles(100, kToday)), q.Line(), u"005930", Env());
-  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
   m.UpdateTick(1, Env());
   ASSERT_EQ(m.LastPrice(), q.price);
   m.SetChartData(ChartText(DailyCandles(100, kToday)), u"", u"005930", Env());
   Quote same = q;
   same.high = 90000;  // above the new data's range
   same.low = 9000;
-  m.UpdateQuote(QuoteOf(same), true, Env());
+  m.UpdateQuote(QuoteOf(same), true, u"005930", Env());
   ChartChange change;
   m.UpdateTick(1, Env(), &change);
   const SeriesSnapshot s = m.Series()->Snapshot();
@@ -234,7 +234,10 @@ TEST_P(QuoteWithoutPrice, MovesNoCandle) {
   ChartWindowModel m;
   m.SetPeriod(u"D");
   // A previous stock's reply with a good quote, then this one's without.
-  m.SetChartData(ChartText(DailyCandles(30, kToday)), Quote{}.Line(), u"000660", Env());
+  Quote before;
+  before.code = u"000660";
+  m.SetChartData(ChartText(DailyCandles(30, kToday)), before.Line(), u"000660", Env());
+  ASSERT_TRUE(m.QuoteHasPrice());
   const std::vector<Candle> candles = DailyCandles(50, kToday - 1);
   m.SetChartData(ChartText(candles), GetParam().line, u"005930", Env());
   ASSERT_EQ(m.Series()->Count(), 50);
@@ -243,7 +246,7 @@ TEST_P(QuoteWithoutPrice, MovesNoCandle) {
   // Nor does a live quote that did not read in full.
   Quote q;
   q.price = 99999;
-  m.UpdateQuote(QuoteOf(q), false, Env());
+  m.UpdateQuote(QuoteOf(q), false, u"005930", Env());
   EXPECT_EQ(m.UpdateTick(1, Env()), 1);
   EXPECT_EQ(m.Series()->Count(), 50);
   EXPECT_EQ(m.Series()->GetTick(0)->close, candles[0].close);
@@ -273,12 +276,12 @@ TEST(WeekAndMonth, NewDataAddsTheDayVolumeOnceAndQuotesTheirTrades) {
   EXPECT_EQ(t.close, 71200);
   EXPECT_EQ(t.open, weeks[0].open);
   q.tickVolume = 37;
-  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
   m.UpdateTick(1, Env());
   EXPECT_EQ(m.Series()->GetTick(0)->volume, 5000 + 1234567 + 37);
   // Volumes near the 32-bit limit stop there.
   q.tickVolume = 2147483000;
-  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
   m.UpdateTick(1, Env());
   EXPECT_EQ(m.Series()->GetTick(0)->volume, 2147483647);
 }
@@ -321,7 +324,7 @@ class MinuteWalk : public ::testing::TestWithParam<MinuteCase> {
     q.time = GetParam().quoteTime;
     q.price = 10050;
     q.tickVolume = 7;
-    m.UpdateQuote(QuoteOf(q), true, Env());
+    m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
     ChartChange change;
     EXPECT_EQ(m.UpdateTick(1, Env(), &change), 1);
     EXPECT_TRUE(change.price && change.volume && change.scroll);
@@ -370,7 +373,7 @@ TEST(MinuteChart, AQuoteBeforeTheNewestCandleChangesNothing) {
   m.SetChartData(ChartText(Minutes(152900, 30)), u"", u"005930", Env());
   Quote morning;
   morning.time = 93000;
-  m.UpdateQuote(QuoteOf(morning), true, Env());
+  m.UpdateQuote(QuoteOf(morning), true, u"005930", Env());
   ChartChange change;
   EXPECT_EQ(m.UpdateTick(1, Env(), &change), 1);
   EXPECT_EQ(m.Series()->Count(), 30);
@@ -384,7 +387,7 @@ TEST(MinuteChart, ClosedMarketAndAnOldNewestCandle) {
   m.SetChartData(ChartText(Minutes(93000, 30)), u"", u"005930", Env());
   Quote q;
   q.time = 93515;
-  m.UpdateQuote(QuoteOf(q), true, Env());
+  m.UpdateQuote(QuoteOf(q), true, u"005930", Env());
   ChartChange change;
   EXPECT_EQ(m.UpdateTick(1, Env(false), &change), 1);  // market closed
   EXPECT_EQ(m.Series()->Count(), 30);

@@ -182,7 +182,7 @@ inline void FuzzChartOnce(const std::uint8_t* data, std::size_t size) {
         q.change = steps.Near(0);
         q.tickVolume = steps.Near(100);
         q.dayVolume = steps.Near(100000);
-        m.UpdateQuote(q, read || steps.Byte() % 2 == 0, env);
+        (void)m.UpdateQuote(q, read || steps.Byte() % 2 == 0, u"005930", env);
         ChartChange change;
         (void)m.UpdateTick(1, env, &change);
         if (steps.Byte() % 3 == 0) (void)m.Settle();

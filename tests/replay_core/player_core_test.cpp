@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/model/chart_request.h"
+#include "chart/model/chart_window_model.h"
 #include "market/model/hoga_paint_state.h"
 #include "platform/core/headless_loop.h"
 #include "platform/core/text.h"
@@ -31,9 +33,11 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kLimit = 10s;
 
-// What the player did to its windows, in order.
+// What the player did to its windows, in order; the charts' calls also go
+// to two chart models as the player's charts take them.
 class SurfaceRecorder final : public IPlayerSurface {
  public:
+  SurfaceRecorder() { lowerChart.SetPeriod(u"m1"); }
   void ShowStock(std::u16string_view code, std::u16string_view name) override {
     Log("stock " + Utf16ToUtf8(code) + " " + Utf16ToUtf8(name));
   }
@@ -41,10 +45,21 @@ class SurfaceRecorder final : public IPlayerSurface {
   std::u16string GetYmd() const override { return ymd; }
   void SummaryChanged() override { Log("summary"); }
   void SetMemoText(std::u16string_view text) override { Log("memo " + Utf16ToUtf8(text)); }
-  void SetChartCode(std::u16string_view code) override { Log("chart code " + Utf16ToUtf8(code)); }
+  void SetChartCode(std::u16string_view code) override {
+    chartCode.assign(code);
+    Log("chart code " + Utf16ToUtf8(code));
+  }
   std::u16string ChartPeriod(std::int32_t chartId) const override { return chartId == 3 ? upper : lower; }
+  void ChartRequestSent(std::int32_t chartId, const Packet& request, std::uint64_t connection) override {
+    Chart(chartId).OnRequestSent(request, connection, true, {});
+  }
   void SetChartData(std::int32_t chartId, std::u16string_view data, std::u16string_view line) override {
     Log("chart " + std::to_string(chartId) + " " + Utf16ToUtf8(data) + " " + Utf16ToUtf8(line));
+    Chart(chartId).SetChartData(data, line, chartCode, {});
+  }
+  void RefuseChartData(std::int32_t chartId, std::u16string_view line) override {
+    Log("refused " + std::to_string(chartId) + " " + Utf16ToUtf8(line));
+    Chart(chartId).RefuseChartData(line, chartCode, {});
   }
   void ShowLoadPanel(bool show) override {
     panelShown = show;
@@ -63,7 +78,12 @@ class SurfaceRecorder final : public IPlayerSurface {
   bool Has(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
   void Log(std::string s) { log.push_back(std::move(s)); }
 
+  ChartWindowModel& Chart(std::int32_t chartId) { return chartId == 3 ? upperChart : lowerChart; }
+
   std::vector<std::string> log;
+  std::u16string chartCode = u"000000";
+  ChartWindowModel upperChart;
+  ChartWindowModel lowerChart;
   std::u16string ymd = u"20240104";
   std::u16string upper = u"D";
   std::u16string lower = u"m1";
@@ -596,8 +616,8 @@ TEST_F(PlayerCoreTest, ChunksPastTheirBoundsOrTheDaysAreNotStored) {
 }
 
 // The chart reply's id is read first: one for neither chart is neither
-// decoded nor waited for; one whose text decodes past its bound leaves the
-// chart as it was.
+// decoded nor waited for; one whose text decodes past its bound is not
+// shown, but its chart is told.
 TEST_F(PlayerCoreTest, ChartRepliesAreCheckedBeforeTheyAreDecoded) {
   struct CountingDecoder final : IPayloadDecoder {
     std::u16string Decode(std::u16string_view encoded) const override {
@@ -621,11 +641,65 @@ TEST_F(PlayerCoreTest, ChartRepliesAreCheckedBeforeTheyAreDecoded) {
   chart(3, std::u16string(bounds::kMaxChartChars + 1, u'1'));
   EXPECT_EQ(decoder.calls, 1);
   EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChart), before + 1);
+  EXPECT_TRUE(surface_.Has("refused 3 "));
   chart(4, u"lines");
   EXPECT_TRUE(surface_.Has("chart 4 lines "));
   EXPECT_EQ(std::count_if(surface_.log.begin(), surface_.log.end(),
                           [](const std::string& e) { return e.rfind("chart 3", 0) == 0 || e.rfind("chart 4", 0) == 0; }),
             1);
+}
+
+// A chart reply refused past its bound is its chart's answer: after a stock
+// pick the charts show none of the stock before under the new code, and a
+// period click's wait is counted off.
+TEST_F(PlayerCoreTest, ARefusedChartReplyIsItsChartsAnswer) {
+  std::u16string candles;
+  for (int i = 0; i < 30; ++i) candles += IntToText(20240104 - i) + u"|0|10000|10020|9980|10010|1000\n";
+  auto reply = [&](int id, const std::u16string& data, std::u16string_view code) {
+    test::QuoteFields q;
+    q.code = std::u16string(code);
+    Deliver(gbn::kChartData, u"<PKT><GBN>3011</GBN><CHART_ID>" + IntToText(id) + u"</CHART_ID><DATA>" + data +
+                                 u"</DATA><CPKT>" + q.Line() + u"</CPKT></PKT>");
+  };
+  const std::u16string pastBound(bounds::kMaxChartChars + 1, u'9');
+  ChartWindowModel* charts[] = {&surface_.upperChart, &surface_.lowerChart};
+  Connect();
+  Select(&master_);
+  for (int i = 0; i < 3; ++i) Sent();
+  for (ChartWindowModel* c : charts) EXPECT_EQ(c->ReplyWait().Waiting(), 1u);
+  reply(3, candles, code_);
+  reply(4, candles, code_);
+  for (ChartWindowModel* c : charts) {
+    ASSERT_EQ(c->Series()->Count(), 30);
+    EXPECT_FALSE(c->ReplyWait().IsWaiting());
+  }
+
+  // Another stock, both its replies refused.
+  Packet other = master_;
+  other.SetValue(tag::SHCODE, u"000660");
+  Select(&other);
+  for (int i = 0; i < 3; ++i) Sent();
+  const std::uint64_t before = bounds::BeyondCount(bounds::Kind::kChart);
+  reply(3, pastBound, u"000660");
+  reply(4, pastBound, u"000660");
+  EXPECT_EQ(bounds::BeyondCount(bounds::Kind::kChart), before + 2);
+  for (ChartWindowModel* c : charts) {
+    EXPECT_EQ(c->Series()->Count(), 0);
+    EXPECT_FALSE(c->ReplyWait().IsWaiting());
+  }
+
+  // The upper chart's period button, its reply refused: the wait ends.
+  ChartEnv env;
+  env.socket = socket_.get();
+  surface_.upperChart.ChoosePeriod(u"J");
+  ASSERT_TRUE(surface_.upperChart.SendRequest(MakeChartRequest(u"000660", u"J", 3), true, env));
+  Sent();
+  ASSERT_TRUE(surface_.upperChart.ReplyWait().IsWaiting());
+  reply(3, pastBound, u"000660");
+  EXPECT_FALSE(surface_.upperChart.ReplyWait().IsWaiting());
+  // The next reply is the chart's own again.
+  reply(3, candles, u"000660");
+  EXPECT_EQ(surface_.upperChart.Series()->Count(), 30);
 }
 
 TEST_F(PlayerCoreTest, TheHeaderRepaintIsCoalescedAndAnsweredOnTheLoop) {

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_colors.h"
 #include "chart/model/chart_reply_wait.h"
+#include "chart/model/chart_request.h"
+#include "platform/ui/wx_color.h"
 #include "session/cpkt.h"
 #include "session/kj_socket.h"
 #include "session/wire_test_support.h"
@@ -70,6 +73,22 @@ class ChartWaitUi : public ChartFixture {
     std::vector<TICK> out;
     for (std::int32_t i = 0; i < chart->Series()->Count(); ++i) out.push_back(*chart->Series()->GetTick(i));
     return out;
+  }
+  // The candle-coloured pixels the price pane shows on the screen.
+  int CandlePixels() {
+    const wxImage screen = GrabScreen();
+    const wxPoint origin = chart->ClientToScreen(wxPoint(0, 0));
+    const Rect pane = chart->GetChartLayout().candleTrack;
+    const wxColour rising = ToWxColour(chart_color::kRising);
+    const wxColour falling = ToWxColour(chart_color::kFalling);
+    int n = 0;
+    for (int y = pane.top; y < pane.bottom; ++y) {
+      for (int x = pane.left; x < pane.right; ++x) {
+        const wxColour c = PixelAt(screen, origin + wxPoint(x, y));
+        if (c == rising || c == falling) ++n;
+      }
+    }
+    return n;
   }
   static bool Same(const std::vector<TICK>& a, const std::vector<TICK>& b) {
     if (a.size() != b.size()) return false;
@@ -129,6 +148,42 @@ TEST_F(ChartWaitUi, ALostReplyEndsTheWaitAfterTheBoundAsksOnceMoreAndFoldsAgain)
   EXPECT_EQ(chart->Series()->Count(), 30);
   EXPECT_EQ(chart->Series()->GetTick(0)->close, 30500);
   EXPECT_EQ(chart->Series()->GetTick(0)->high, 30600);
+}
+
+// A new stock's reply lost, and the one more ask's too: the old stock's
+// candles leave the screen instead of taking the new stock's quotes; a late
+// reply of the old stock shows nothing, the new stock's own reply shows it.
+TEST_F(ChartWaitUi, ALostReplyOfANewStockLeavesNoCandlesOfTheOldOne) {
+  Load(SampleCandles(30));
+  ASSERT_GT(CandlePixels(), 0);
+  // As the chart pane asks for a new stock.
+  chart->m_strCode = u"000660";
+  const Packet request = MakeChartRequest(u"000660", u"D", 1);
+  ASSERT_GE(socket->SendPacket(request), 0);
+  chart->OnRequestSent(request, socket->ConnectionNumber(), true);
+  ASSERT_FALSE(Received().empty());
+  now += ChartReplyWait::kBound;
+  QuoteAt(93010, 51000);
+  EXPECT_FALSE(Received().empty());  // once more
+  now += ChartReplyWait::kBound;
+  QuoteAt(93020, 51000);
+  EXPECT_FALSE(chart->ReplyWait().IsWaiting());
+  EXPECT_EQ(chart->Series()->Count(), 0);
+  EXPECT_EQ(CandlePixels(), 0);
+  SaveScreenshot(*chart, "chart_after_a_new_stocks_lost_reply.png");
+
+  Quote line;
+  line.price = line.open = line.high = line.low = 21500;
+  line.code = u"005930";
+  chart->SetChartData(ChartText(SampleCandles(30)), line.Line());
+  PumpFor(80ms);
+  EXPECT_EQ(chart->Series()->Count(), 0);
+  EXPECT_EQ(CandlePixels(), 0);
+  line.code = u"000660";
+  chart->SetChartData(ChartText(SampleCandles(30)), line.Line());
+  PumpFor(80ms);
+  EXPECT_EQ(chart->Series()->Count(), 30);
+  EXPECT_GT(CandlePixels(), 0);
 }
 
 }  // namespace
