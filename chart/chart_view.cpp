@@ -57,11 +57,11 @@ bool CChartView::Layout() {
   const wxSize client = GetClientSize();
   m_wndSplitter.SetLimits(wxRect(0, 0, client.x, client.y));
   const ChartPaneLayout l = ComputeChartPaneLayout(client.x, client.y, m_wndSplitter.GetRatio(), kBarThickness);
-  PlaceWindow(m_wndLeftChart, l.left.left, l.left.top, l.left.Width(), l.left.Height());
+  PlacePane(m_wndLeftChart, l.left);
   m_wndSplitter.SetSize(l.bar.Width(), l.bar.Height());
   // Moving the bar keeps its ratio: only a drag changes it.
   m_wndSplitter.MoveBar(l.barX);
-  PlaceWindow(m_wndRightChart, l.right.left, l.right.top, l.right.Width(), l.right.Height());
+  PlacePane(m_wndRightChart, l.right);
   return true;
 }
 
@@ -78,10 +78,9 @@ void CChartView::OnMessage(WindowMessage& message) {
     // the right chart less than no width: it stands at the edge instead.
     const int rightmost = std::max(0, GetClientSize().x - kBarThickness);
     if (m_wndSplitter.GetPosition().x > rightmost) m_wndSplitter.PlaceBar(rightmost);
-    const wxRect a = m_wndSplitter.GetFirstPaneRect();
-    const wxRect b = m_wndSplitter.GetSecondPaneRect();
-    PlaceWindow(m_wndLeftChart, a.x, a.y, a.width, a.height);
-    PlaceWindow(m_wndRightChart, b.x, b.y, b.width, b.height);
+    // A chart left no room is hidden, not left where it was.
+    PlacePane(m_wndLeftChart, m_wndSplitter.GetFirstPaneRect());
+    PlacePane(m_wndRightChart, m_wndSplitter.GetSecondPaneRect());
     return;
   }
   m_model.OnMessage(message, m_pDataManager->GetSocket(), *m_pDecoder);

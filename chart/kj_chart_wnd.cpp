@@ -11,6 +11,7 @@
 #include "chart/chart_colors.h"
 #include "chart/model/chart_request.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/toolkit_least_size.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/wx_color.h"
 #include "platform/ui/wx_text.h"
@@ -92,6 +93,7 @@ bool CKJChartWnd::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoo
   }
 
   m_wndScroll.Create(this, kScrollId, wxPoint(0, 0), wxSize(10, 20), wxSB_HORIZONTAL);
+  m_szScrollLeast = ToolkitLeastSize(m_wndScroll);
   m_wndSlider.Create(this, kSliderId, 1, 1, 10, wxPoint(0, 0), wxDefaultSize, wxSL_HORIZONTAL);
   m_wndSlider.SetLineSize(1);
   m_wndSlider.SetPageSize(10);
@@ -160,11 +162,14 @@ bool CKJChartWnd::Layout() {
   for (int i = 0; i < 4; ++i) MoveWindowTo(PeriodButton(i), l.periodButtons[i].x, l.periodButtons[i].y);
   MoveWindowTo(m_cmbMinute, l.minuteBox.x, l.minuteBox.y);
   for (int i = 0; i < 5; ++i) MoveWindowTo(AverageButton(i), l.averageButtons[i].x, l.averageButtons[i].y);
-  Place(m_wndCandle, l.pricePane);
+  // A pane the bar leaves no room is hidden, and the scroll bar where it
+  // has less than GTK's own least width (GTK complains, and draws it beyond
+  // its room).
+  PlacePane(m_wndCandle, l.pricePane);
   Place(m_wndVLine, l.vline);
   Place(m_wndHLine, l.hline);
-  Place(m_wndVolume, l.volumePane);
-  Place(m_wndScroll, l.scroll);
+  PlacePane(m_wndVolume, l.volumePane);
+  PlacePane(m_wndScroll, l.scroll, m_szScrollLeast);
   // The toolkit's slider cannot be drawn lower than its own minimum (GTK
   // warns at 20 pixels): it grows upwards over the volume axis's foot.
   const int sliderHeight = std::max(l.slider.Height(), m_nSliderMinHeight);

@@ -164,6 +164,7 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
   // The slider's position while its thumb is dragged.
   CTipWnd m_tipSlider;
   int m_nSliderMinHeight = 20;
+  wxSize m_szScrollLeast{1, 1};  // the toolkit's least size of the scroll bar
   int m_nTooltipHeight = 90;
 
   ChartWindowModel m_model;

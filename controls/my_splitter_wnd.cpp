@@ -6,6 +6,7 @@
 
 #include "platform/ui/frame_pen.h"
 #include "platform/ui/memory_dc.h"
+#include "platform/ui/window_geometry.h"
 
 namespace yul {
 
@@ -74,7 +75,9 @@ void CMySplitterWnd::RecalcLayout() {
   for (int r = 0; r < GetRowCount(); ++r) {
     int x = kBorder;
     for (int c = 0; c < GetColumnCount(); ++c) {
-      if (wxWindow* pane = m_panes[r * GetColumnCount() + c]) pane->SetSize(x, y, m_columnSizes[c], m_rowSizes[r]);
+      // A pane squeezed to nothing is hidden, not left where it was.
+      if (wxWindow* pane = m_panes[r * GetColumnCount() + c])
+        PlacePane(*pane, wxRect(x, y, m_columnSizes[c], m_rowSizes[r]));
       x += m_columnSizes[c] + kBarWidth;
     }
     y += m_rowSizes[r] + kBarHeight;

@@ -117,12 +117,18 @@ void CStkWnd::PlaceChildren() {
 // the entry has no padding, border or least height but a foot of the rows
 // that do not show, plus two: the font's line box holds more room above
 // Hangul and digits than below them, and the two rows bring their ink, not
-// the line box, to the middle of the rows that show.
+// the line box, to the middle of the rows that show. The line (and its
+// selection, the whole text once the edit has the focus) fills those rows
+// but a row or two: the theme's focus ring, drawn along the entry's edges,
+// would run through the text and the selection, so the focused entry draws
+// none; the caret and the selection show the focus, and the text keeps its
+// place.
 void CStkWnd::FitEditText(const wxRect& edit, int clientHeight) {
   const int hidden = std::max(0, edit.GetBottom() + 1 - clientHeight);
   if (hidden == m_nEditRowsHidden) return;
   m_nEditRowsHidden = hidden;
-  const std::string css = "entry, entry:focus, entry:backdrop { min-height: 0; margin: 0; border: none; padding: 0 0 " +
+  const std::string css = "entry, entry:focus, entry:backdrop { min-height: 0; margin: 0; border: none;"
+                          " box-shadow: none; outline: none; padding: 0 0 " +
                           std::to_string(hidden + 2) + "px 0; }";
   m_editCss.Apply(m_edit, css.c_str());
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/wx_color.h"
 #include "platform/ui/wx_text.h"
 #include "replay/core/player_layout.h"
@@ -26,9 +27,6 @@ const wxColour kStripLine(50, 50, 50);
 
 wxRect ToWxRect(const Rect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 void Place(wxWindow& child, const Rect& r) { child.SetSize(r.left, r.top, r.Width(), r.Height()); }
-void Place(wxWindow& child, const wxRect& r) {
-  child.SetSize(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
-}
 
 }  // namespace
 
@@ -127,9 +125,10 @@ void CPlayerWnd::LayoutChildren() {
   if (m_wndLoad.IsShown()) Place(m_wndLoad, player_layout::CentredPanel(client.x, client.y));
 }
 
+// A chart the bar leaves no room is hidden, not left drawn where it was.
 void CPlayerWnd::PlaceCharts() {
-  Place(m_wndUpperChart, m_wndSplitter.GetFirstPaneRect());
-  Place(m_wndLowerChart, m_wndSplitter.GetSecondPaneRect());
+  PlacePane(m_wndUpperChart, m_wndSplitter.GetFirstPaneRect());
+  PlacePane(m_wndLowerChart, m_wndSplitter.GetSecondPaneRect());
 }
 
 // ---- Painting ----

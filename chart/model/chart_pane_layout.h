@@ -1,9 +1,11 @@
 #pragma once
 // Where the main window's chart pane puts its two charts and the bar between
-// them. The bar stands at trunc(W x ratio); a bar never dragged (ratio -1, or
-// 0) splits the pane in halves, at every width. The ratio is what the user's
-// last drag left; placing the bar for a new size must not change it, or an
-// odd width would shift the halves for good. No toolkit here.
+// them. The bar stands at trunc(W x ratio), a dragged one never further than
+// W - thickness, so that it stays whole inside the pane; a bar never dragged
+// (ratio -1, or 0) splits the pane in halves, at every width. The ratio is
+// what the user's last drag left; placing the bar for a new size must not
+// change it, or an odd width would shift the halves for good. No toolkit
+// here.
 
 #include "platform/core/rect.h"
 

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "chart/model/chart_pane_layout.h"
@@ -1009,9 +1010,17 @@ TEST(ChartPaneLayout, ABarNeverDraggedStaysAtTheHalves) {
 TEST(ChartPaneLayout, ADraggedRatioPlacesTheBarAfterAResize) {
   EXPECT_EQ(ComputeChartPaneLayout(1000, 300, 0.3, 3).barX, 300);
   EXPECT_EQ(ComputeChartPaneLayout(695, 300, 0.3, 3).barX, 208);  // trunc(208.5)
+  // A dragged bar stays whole inside the pane: a ratio near the right edge
+  // places it at W - 3 at every width (the drop at 997 of 1000).
+  for (const auto& [w, x] : {std::pair{700, 697}, {500, 497}, {334, 331}, {200, 197}, {1000, 997}, {2000, 1994}}) {
+    const ChartPaneLayout l = ComputeChartPaneLayout(w, 300, 0.997, 3);
+    EXPECT_EQ(l.barX, x) << w;
+    EXPECT_EQ(l.right, (Rect{x + 3, 0, w, 300})) << w;
+  }
   const ChartPaneLayout tiny = ComputeChartPaneLayout(4, -5, 0.9, 3);
-  EXPECT_EQ(tiny.barX, 3);
-  EXPECT_EQ(tiny.right, (Rect{6, 0, 6, 0}));
+  EXPECT_EQ(tiny.barX, 1);
+  EXPECT_EQ(tiny.right, (Rect{4, 0, 4, 0}));
+  EXPECT_EQ(ComputeChartPaneLayout(2, 300, 0.9, 3).barX, 0);
 }
 
 TEST(ChartWindowDeferral, AMinuteBurstSettledOnceEqualsEachQuoteAtOnce) {

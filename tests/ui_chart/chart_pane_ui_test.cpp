@@ -24,6 +24,7 @@
 #include "ui_chart/chart_ui_fixture.h"
 #include "ui_support/pump.h"
 #include "ui_support/screen.h"
+#include "ui_support/toolkit_place.h"
 
 namespace yul::test {
 namespace {
@@ -151,6 +152,7 @@ TEST_F(ChartPaneLayoutUi, ABarDroppedAtTheRightEdgeStaysInReach) {
   CMySplitter& bar = pane->Splitter();
   for (int asked : {1500, 1000, 999}) {
     SCOPED_TRACE(asked);
+    const int rightChartWas = pane->RightChart().GetPosition().x;
     const wxPoint grab = bar.ClientToScreen(wxPoint(1, 200));
     user.Press(bar, wxPoint(1, 200));
     user.DragTo(grab, grab + wxPoint(asked - bar.GetPosition().x, 0));
@@ -159,14 +161,57 @@ TEST_F(ChartPaneLayoutUi, ABarDroppedAtTheRightEdgeStaysInReach) {
     EXPECT_DOUBLE_EQ(bar.GetRatio(), 0.997);
     EXPECT_EQ(pane->LeftChart().GetRect(), wxRect(0, 0, 997, 400));
     EXPECT_EQ(pane->RightChart().GetRect(), wxRect(1000, 0, 0, 400));
+    // And the toolkit agrees: the right chart is nowhere on the screen, its
+    // band takes no click (where its 주 stood before lies the left chart's
+    // bare band), and the left chart has the whole room.
+    EXPECT_FALSE(pane->RightChart().IsShownOnScreen());
+    EXPECT_FALSE(ToolkitPlaceOf(pane->RightChart()).mapped) << ToolkitPlaceOf(pane->RightChart());
+    EXPECT_EQ(ToolkitPlaceOf(pane->LeftChart()).rect, wxRect(0, 0, 997, 400));
+    user.Click(*pane, wxPoint(rightChartWas + 29 + 12, 14));
+    EXPECT_EQ(pane->RightChart().GetPeriod(), u"m1");
+    EXPECT_EQ(pane->LeftChart().GetPeriod(), u"D");
     // Back from there: the bar is where the pointer can take it.
     user.Press(bar, wxPoint(1, 200));
     user.DragTo(bar.ClientToScreen(wxPoint(1, 200)), bar.ClientToScreen(wxPoint(1 - 697, 200)));
     user.Release();
     EXPECT_EQ(bar.GetPosition().x, 300);
     EXPECT_EQ(pane->RightChart().GetRect(), wxRect(303, 0, 697, 400));
+    // The right chart shows again, where the bar left it room.
+    ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(pane->RightChart()).rect == wxRect(303, 0, 697, 400); }))
+        << ToolkitPlaceOf(pane->RightChart());
+    EXPECT_TRUE(pane->RightChart().IsShownOnScreen());
+    EXPECT_TRUE(ToolkitPlaceOf(pane->RightChart()).mapped);
+    EXPECT_EQ(ToolkitPlaceOf(pane->LeftChart()).rect, wxRect(0, 0, 300, 400));
   }
   EXPECT_EQ(ToolkitLog::Criticals(), criticals);
+}
+
+// The bar dropped at the right edge keeps its ratio, and every resize
+// leaves it whole inside the pane, where the pointer takes it, with the
+// right chart hidden; a wide pane gives the right chart room again.
+TEST_F(ChartPaneLayoutUi, ABarAtTheRightEdgeStaysWhollyInThePaneOnEveryResize) {
+  Resize(1000, 400);
+  CMySplitter& bar = pane->Splitter();
+  const wxPoint grab = bar.ClientToScreen(wxPoint(1, 200));
+  user.Press(bar, wxPoint(1, 200));
+  user.DragTo(grab, grab + wxPoint(1000 - bar.GetPosition().x, 0));
+  user.Release();
+  ASSERT_EQ(bar.GetPosition().x, 997);
+  for (int w : {700, 500, 334, 200, 4, 3}) {
+    SCOPED_TRACE(w);
+    Resize(w, 300);
+    EXPECT_EQ(bar.GetPosition(), wxPoint(w - 3, 0));
+    EXPECT_DOUBLE_EQ(bar.GetRatio(), 0.997);
+    EXPECT_EQ(pane->LeftChart().GetRect(), wxRect(0, 0, w - 3, 300));
+    EXPECT_FALSE(pane->RightChart().IsShownOnScreen());
+    ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(bar).rect == wxRect(w - 3, 0, 3, 300); })) << ToolkitPlaceOf(bar);
+    EXPECT_EQ(pane->LeftChart().IsShownOnScreen(), w > 3);
+  }
+  Resize(2000, 300);
+  EXPECT_EQ(bar.GetPosition().x, 1994);
+  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(pane->RightChart()).rect == wxRect(1997, 0, 3, 300); }))
+      << ToolkitPlaceOf(pane->RightChart());
+  EXPECT_TRUE(pane->RightChart().IsShownOnScreen());
 }
 
 TEST_F(ChartPaneLayoutUi, APaneAFewPixelsWideGivesNoNegativeSize) {

@@ -1,13 +1,9 @@
 #pragma once
 // A chart window in a frame of its own on the screen, with the event loop
-// and a data manager without a connection; sample candles; a counter of the
-// toolkit's critical messages.
+// and a data manager without a connection; sample candles.
 
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -20,34 +16,9 @@
 #include "session/data_manager.h"
 #include "support/temp_dir.h"
 #include "ui_support/screen.h"
+#include "ui_support/toolkit_log.h"
 
 namespace yul::test {
-
-// Every GLib, GDK and GTK message goes through this writer once installed
-// (a program may install one writer only): it counts the critical ones and
-// the warnings, then writes them as GLib would.
-struct ToolkitLog {
-  static std::atomic<int>& Criticals() {
-    static std::atomic<int> n{0};
-    return n;
-  }
-  static std::atomic<int>& Warnings() {
-    static std::atomic<int> n{0};
-    return n;
-  }
-  static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
-    if ((level & G_LOG_LEVEL_CRITICAL) != 0) ++Criticals();
-    if ((level & G_LOG_LEVEL_WARNING) != 0) ++Warnings();
-    return g_log_writer_default(level, fields, count, nullptr);
-  }
-  static void Install() {
-    static const bool once = [] {
-      g_log_set_writer_func(&ToolkitLog::Write, nullptr, nullptr);
-      return true;
-    }();
-    (void)once;
-  }
-};
 
 // 60 daily candles back from 2024-01-05 (weekdays), rising ones at the even
 // indexes and falling ones at the odd, closes climbing towards the newest.

@@ -10,8 +10,10 @@
 #include "chart/model/axis_ticks.h"
 #include "chart/model/chart_tips.h"
 #include "chart/model/pane_shapes.h"
+#include "platform/ui/toolkit_least_size.h"
 #include "session/number_format.h"
 #include "ui_chart/chart_ui_fixture.h"
+#include "ui_support/toolkit_place.h"
 
 namespace yul::test {
 namespace {
@@ -253,7 +255,13 @@ TEST_F(ChartSplitter, ADragKeepsTheBandsUncovered) {
   user.DragTo(bar.ClientToScreen(wxPoint(200, 0)), bar.ClientToScreen(wxPoint(200, -400)));
   user.Release();
   EXPECT_EQ(chart->GetChartLayout().splitY, 30);
-  EXPECT_EQ(chart->PricePane().GetPosition().y, 30);
+  EXPECT_EQ(chart->PricePane().GetRect(), wxRect(0, 30, 751, 0));
+  // The price pane has no room: the toolkit shows none of it, and the
+  // volume pane has what it had.
+  EXPECT_FALSE(chart->PricePane().IsShownOnScreen());
+  EXPECT_FALSE(ToolkitPlaceOf(chart->PricePane()).mapped) << ToolkitPlaceOf(chart->PricePane());
+  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(chart->VolumePane()).rect == wxRect(0, 31, 751, 340); }))
+      << ToolkitPlaceOf(chart->VolumePane());
   const wxImage screen = GrabScreen();
   EXPECT_EQ(Describe(Pixel(screen, {300, 15})), Describe(Colour(chart_color::kTopBand)));
 
@@ -263,6 +271,17 @@ TEST_F(ChartSplitter, ADragKeepsTheBandsUncovered) {
   chart->SetSize(0, 0, 751, 500);
   PumpFor(80ms);
   EXPECT_EQ(bar.GetRatio(), ratio);
+  EXPECT_FALSE(chart->PricePane().IsShownOnScreen());
+
+  // Dragged down again: the price pane shows at its new place.
+  user.Press(bar, wxPoint(200, 0));
+  user.DragTo(bar.ClientToScreen(wxPoint(200, 0)), bar.ClientToScreen(wxPoint(200, 170)));
+  user.Release();
+  EXPECT_EQ(chart->PricePane().GetRect(), wxRect(0, 30, 751, 170));
+  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(chart->PricePane()).rect == wxRect(0, 30, 751, 170); }))
+      << ToolkitPlaceOf(chart->PricePane());
+  EXPECT_TRUE(chart->PricePane().IsShownOnScreen());
+  EXPECT_TRUE(ToolkitPlaceOf(chart->PricePane()).mapped);
 }
 
 TEST_F(ChartPicture, AnOpenFarOutsideItsCandleStaysInsideThePlot) {
@@ -344,6 +363,55 @@ TEST(ChartTiny, A40x60ChartRaisesNoToolkitCritical) {
   for (const Rect& r : {chart->GetChartLayout().pricePane, chart->GetChartLayout().vline,
                              chart->GetChartLayout().scroll})
     EXPECT_GE(r.Width(), 0);
+  frame->Destroy();
+  PumpUntil([&] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
+}
+
+// Every width and height a chart window may be given, from none up, and
+// its bar at both ends: the toolkit never complains, and no child of the
+// toolkit's own stands where it has less room than it needs.
+TEST(ChartSizes, NoToolkitComplaintAtAnySizeOrBarPlace) {
+  ToolkitLog::Install();
+  const int criticals = ToolkitLog::Criticals().load();
+  const int warnings = ToolkitLog::Warnings().load();
+  WxEventLoop loop;
+  TempDir dir;
+  CDataManager dm(dir.path());
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "sizes", wxPoint(40, 40), wxDefaultSize);
+  frame->SetClientSize(800, 420);
+  auto* chart = new CKJChartWnd;
+  ASSERT_TRUE(chart->Create(frame, 1, wxRect(0, 0, 751, 391), loop, dm));
+  chart->SetPeriod(u"D");
+  frame->Show();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+  chart->SetChartData(ChartText(SampleCandles()), u"");
+  PumpFor(100ms);
+  const auto check = [&](const wxSize& size) {
+    chart->SetSize(0, 0, size.x, size.y);
+    PumpFor(20ms);
+    EXPECT_EQ(ToolkitLog::Criticals().load(), criticals) << size.x << "x" << size.y;
+    EXPECT_EQ(ToolkitLog::Warnings().load(), warnings) << size.x << "x" << size.y;
+    for (wxWindow* w : std::initializer_list<wxWindow*>{&chart->ScrollBar(), &chart->Slider()}) {
+      if (w->IsShown()) {
+        EXPECT_GE(w->GetSize().x, ToolkitLeastSize(*w).x) << size.x << "x" << size.y;
+      }
+    }
+  };
+  User user;
+  for (int end : {0, -1, 1}) {  // the bar as laid out, dragged to the top, to the bottom
+    SCOPED_TRACE(end);
+    chart->SetSize(0, 0, 751, 391);
+    PumpFor(30ms);
+    if (end != 0) {
+      CMySplitter& bar = chart->Splitter();
+      user.Press(bar, wxPoint(200, 0));
+      user.DragTo(bar.ClientToScreen(wxPoint(200, 0)), bar.ClientToScreen(wxPoint(200, end * 600)));
+      user.Release();
+    }
+    for (int w = 0; w <= 240; w += end == 0 ? 1 : 3) check(wxSize(w, 391));
+    for (int h = 0; h <= 120; h += end == 0 ? 1 : 3) check(wxSize(751, h));
+    for (int s = 0; s <= 120; s += 4) check(wxSize(s, s));
+  }
   frame->Destroy();
   PumpUntil([&] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
 }

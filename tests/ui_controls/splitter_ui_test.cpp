@@ -1,5 +1,6 @@
 #include "session/window_messages.h"
 #include "ui_controls/gallery_fixture.h"
+#include "ui_support/toolkit_place.h"
 
 namespace yul::test {
 namespace {
@@ -99,6 +100,27 @@ TEST_F(SplitterTest, FourPaneSplitterKeepsEveryPaneItsMinimum) {
   const wxImage screen = GrabScreen();
   const wxRect colBar = grid.GetColumnBarRect(0);
   EXPECT_EQ(Describe(WindowPixel(screen, grid, wxPoint(colBar.x + 1, 30))), Describe(wxColour(180, 184, 195)));
+}
+
+// Squeezed below its bars, the grid leaves its panes no room: the toolkit
+// shows none of them; given room again, each shows in its cell.
+TEST_F(SplitterTest, FourPaneSplitterHidesAPaneWithNoRoomUntilItHasRoom) {
+  CMySplitterWnd& grid = gallery->grid;
+  const wxRect was = grid.GetRect();
+  grid.SetSize(was.x, was.y, 5, 6);
+  PumpFor(std::chrono::milliseconds(50));
+  for (wxPanel* pane : gallery->gridPanes) {
+    EXPECT_EQ(pane->GetSize(), wxSize(0, 0));
+    EXPECT_FALSE(pane->IsShownOnScreen());
+    EXPECT_FALSE(ToolkitPlaceOf(*pane).mapped) << ToolkitPlaceOf(*pane);
+  }
+  grid.SetSize(was);
+  for (wxPanel* pane : gallery->gridPanes) {
+    ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(*pane).rect == pane->GetRect(); })) << ToolkitPlaceOf(*pane);
+    EXPECT_GT(pane->GetSize().x, 0);
+    EXPECT_TRUE(pane->IsShownOnScreen());
+    EXPECT_TRUE(ToolkitPlaceOf(*pane).mapped);
+  }
 }
 
 }  // namespace

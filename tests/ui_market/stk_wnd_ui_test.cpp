@@ -146,6 +146,62 @@ TEST_F(StkWndTest, TheTextStaysInTheMiddleOfWhatShowsOfTheEdit) {
   }
 }
 
+// With the focus the whole text is selected. A 9-point line fills the rows
+// the box shows of its edit, so the theme's focus ring has no room inside
+// it: the edit draws none, and the selection keeps a clean row or column
+// from every edge of the box (the frame around it stays clear); the text
+// stays where the unfocused box has it, in the middle of what shows.
+TEST_F(StkWndTest, WithTheFocusTheSelectionKeepsClearOfTheFrameAndNoRingTouchesIt) {
+  // The selection: the theme's blue; the text on it is light (its red
+  // well above the blue's).
+  const auto blue = [](const wxColour& c) { return c.Blue() > c.Red() + 60; };
+  for (int height : {22, 18}) {
+    SCOPED_TRACE(height);
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return other->HasFocus(); }));
+    box->SetSize(kBoxRect.width, height);
+    box->ChangeValue(u"하나제약");
+    FocusEdit();
+    PumpFor(300ms);
+    const wxRect area = ScreenRectOf(*box);
+    const wxImage picture = GrabScreenArea(area);
+    const wxRect edit = box->Edit().GetRect();
+    const int shownBottom = std::min(edit.GetBottom(), height - 1);  // box rows
+    int left = -1, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < edit.GetRight(); ++x) {
+        if (!blue(PixelAt(picture, x, y))) continue;
+        if (left < 0 || x < left) left = x;
+        right = std::max(right, x);
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    ASSERT_GE(left, 0) << "no selection to be seen";
+    EXPECT_GE(left, 1) << "the selection runs to the box's left edge";
+    EXPECT_GE(top, 1) << "the selection runs to the box's top";
+    EXPECT_LE(bottom, height - 2) << "the selection runs to the box's foot";
+    EXPECT_LT(right, edit.GetRight() - 10) << "a ring along the edit's edge";
+    // The text, light on the selection, in the middle of the edit's rows
+    // that show.
+    int first = -1, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left + 1; x < right; ++x) {
+        if (blue(PixelAt(picture, x, y)) || PixelAt(picture, x, y).Red() <= 150) continue;
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+    ASSERT_GE(first, 0) << "no text to be seen";
+    const int above = first - edit.y;
+    const int below = shownBottom - last;
+    EXPECT_GE(std::min(above, below), 1);
+    EXPECT_LE(std::abs(above - below), 1) << "rows " << above << " above and " << below << " below the text";
+  }
+  SaveScreenshot(*box, "search_box_focused.png");
+}
+
 TEST_F(StkWndTest, TypedSmallLettersShowAsCapitalsAndATypedCodeChoosesWithoutPopup) {
   box->BindLists(true, false);
   FocusEdit();

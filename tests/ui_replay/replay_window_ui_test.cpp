@@ -13,6 +13,7 @@
 #include "replay/hoga20.h"
 #include "ui_replay/replay_ui_fixture.h"
 #include "ui_support/screen.h"
+#include "ui_support/toolkit_place.h"
 
 namespace yul::test {
 namespace {
@@ -143,6 +144,53 @@ TEST_F(ReplayFixture, ClosingTellsTheViewWhichFrameWent) {
   CPlayFrame* next = Open();
   ASSERT_NE(next, nullptr);
   EXPECT_NE(next->Handle(), handle);
+}
+
+// A chart the bar leaves no room is hidden: none of it stays drawn over the
+// other chart, and a click where its band stood reaches the other chart,
+// not it. Given room again it shows at its new place.
+TEST_F(ReplayFixture, AChartGivenNoRoomIsHiddenAndTakesNoClick) {
+  CPlayFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  CPlayerWnd& player = frame->Player();
+  CKJChartWnd& upper = player.UpperChart();
+  CKJChartWnd& lower = player.LowerChart();
+  CMySplitter& bar = player.Splitter();
+  User user;
+  const auto drag = [&](int toY) {
+    const wxPoint grab = bar.ClientToScreen(wxPoint(200, 1));
+    user.Press(bar, wxPoint(200, 1));
+    user.DragTo(grab, grab + wxPoint(0, toY - bar.GetPosition().y));
+    user.Release();
+  };
+  const wxRect lowerWas = lower.GetRect();
+  drag(2000);  // past the bottom
+  ASSERT_EQ(bar.GetPosition().y, 670 - 3);
+  EXPECT_EQ(lower.GetRect().height, 0);
+  EXPECT_FALSE(lower.IsShownOnScreen());
+  EXPECT_FALSE(ToolkitPlaceOf(lower).mapped) << ToolkitPlaceOf(lower);
+  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(upper).rect == wxRect(582, 0, 692, 667); })) << ToolkitPlaceOf(upper);
+  // Where the lower chart's 주 stood.
+  user.Click(player, lowerWas.GetPosition() + wxPoint(29 + 12, 14));
+  EXPECT_EQ(lower.GetPeriod(), u"m1");
+  EXPECT_EQ(upper.GetPeriod(), u"D");
+  SaveScreenshot(*frame, "replay_lower_chart_closed.png");
+
+  drag(0);  // exactly onto the top
+  ASSERT_EQ(bar.GetPosition().y, 0);
+  EXPECT_FALSE(upper.IsShownOnScreen());
+  EXPECT_FALSE(ToolkitPlaceOf(upper).mapped) << ToolkitPlaceOf(upper);
+  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(lower).rect == wxRect(582, 3, 692, 667); })) << ToolkitPlaceOf(lower);
+  EXPECT_TRUE(lower.IsShownOnScreen());
+  SaveScreenshot(*frame, "replay_upper_chart_closed.png");
+
+  drag(300);
+  for (CKJChartWnd* chart : {&upper, &lower}) {
+    ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(*chart).rect == chart->GetRect(); })) << ToolkitPlaceOf(*chart);
+    EXPECT_TRUE(chart->IsShownOnScreen());
+    EXPECT_TRUE(ToolkitPlaceOf(*chart).mapped);
+  }
+  EXPECT_EQ(upper.GetRect(), wxRect(582, 0, 692, 300));
 }
 
 // The order book alone in a frame of its own.
