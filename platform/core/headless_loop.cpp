@@ -22,7 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The same bounds as the program's UI loop: a turn's posts end after
-// kDrainBudget (the rest wait for the next turn, after the timers), and a
+// kDrainBudget, or after twice as long as the last turn's ticks took when
+// that is longer (the rest wait for the next turn, after the timers), and a
 // socket that has waited kOverdue is served after the posts that were
 // waiting when the turn began, or after kSocketLongest at most when even
 // those take longer than the budget.
@@ -271,6 +272,9 @@ class HeadlessLoop::Impl {
   // (a nested RunOnce) has the rest delivered there, in order.
   bool DeliverPending() {
     const auto start = Clock::now();
+    // Twice as long as the timers took in the last turn at least: ticks
+    // that outlast their period leave the posts two thirds of the thread.
+    const auto budget = std::max<Clock::duration>(kDrainBudget, 2 * lastTimers_);
     std::uint64_t last = 0;
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -281,7 +285,7 @@ class HeadlessLoop::Impl {
       {
         std::lock_guard<std::mutex> lock(mu_);
         if (pending_.empty() || pending_.front().seq > last) return false;
-        if (!first && Clock::now() - start >= kDrainBudget) return true;
+        if (!first && Clock::now() - start >= budget) return true;
         p = std::move(pending_.front());
         pending_.pop_front();
         if (p.notice != 0) notices_.Taken(p.target, p.message, p.notice);
@@ -297,6 +301,7 @@ class HeadlessLoop::Impl {
   }
 
   void FireTimers() {
+    lastTimers_ = {};
     if (timers_.empty()) return;
     const auto now = Clock::now();
     std::vector<std::pair<WindowHandle, std::uint32_t>> due;
@@ -311,6 +316,7 @@ class HeadlessLoop::Impl {
       if (t.due <= now) t.due = now + t.period;  // fell behind: no burst of catch-up ticks
       if (IMessageTarget* target = Target(key.first)) target->OnTimer(key.second);
     }
+    lastTimers_ = Clock::now() - now;
   }
 
   mutable std::mutex mu_;  // pending_, notices_, targets_, nextHandle_, lastSeq_
@@ -325,6 +331,7 @@ class HeadlessLoop::Impl {
   std::map<WatchId, Watch> watches_;
   WatchId nextWatch_ = 1;
   Clock::time_point lastFdTurn_;  // the sockets were last looked at
+  Clock::duration lastTimers_{};  // the last turn's ticks took so long
 
   int wakeFd_ = -1;
   std::atomic<bool> quit_{false};

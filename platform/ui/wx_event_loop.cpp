@@ -52,8 +52,8 @@ using Clock = std::chrono::steady_clock;
 //   first handler; the rest waits for the next drain, which is scheduled at
 //   once. Input, timers and painting therefore wait one drain at most.
 // - Posts that waited through a whole timer tick are drained before the
-//   next tick, so ticks that outlast their period share the thread with the
-//   posts. A guard source above all the others drains the posts itself when
+//   next tick, for twice as long as that tick took at least, so ticks that
+//   outlast their period leave the posts two thirds of the thread. A guard source above all the others drains the posts itself when
 //   they have waited kOverdue (10 ms) since the last drain ended, whatever
 //   keeps GLib busy (painting that never ends, a flood of input). So a post
 //   waits at most kOverdue plus the posts ahead of it; posts that come
@@ -321,7 +321,7 @@ class WxEventLoop::Impl {
   // further drain is scheduled before each handler runs: a handler that
   // opens a modal loop (a message box, a dialog) has the rest delivered
   // inside it, in order.
-  void Drain() {
+  void Drain(Clock::duration budget = kDrainBudget) {
     const auto start = Clock::now();
     std::uint64_t last = 0;
     {
@@ -336,7 +336,7 @@ class WxEventLoop::Impl {
       {
         std::lock_guard lock(mutex_);
         if (queue_.empty() || queue_.front().seq > last) break;
-        if (!first && Clock::now() - start >= kDrainBudget) {
+        if (!first && Clock::now() - start >= budget) {
           cut = true;
           break;
         }
@@ -523,22 +523,26 @@ class WxEventLoop::Impl {
     }
     ArmYield();
     // Posts that have waited since before the last tick ended were kept
-    // waiting by the timers: they take their turn first, so that ticks that
-    // outlast their period share the thread with the posts.
+    // waiting by the timers: they take their turn first, for twice as long
+    // as that tick took at least, so that ticks that outlast their period
+    // leave the posts two thirds of the thread (a tick that falls behind
+    // loses only ticks; posts that fall behind wait).
     bool drainFirst = false;
     {
       std::lock_guard lock(mutex_);
       drainFirst = scheduled_ && !queue_.empty() && drainSince_ <= lastTickEnd_;
     }
-    if (drainFirst) Drain();
+    if (drainFirst) Drain(std::max<Clock::duration>(kDrainBudget, 2 * lastTick_));
     IMessageTarget* target = nullptr;
     {
       std::lock_guard lock(mutex_);
       auto it = targets_.find(handle);
       if (it != targets_.end()) target = it->second;
     }
+    const auto start = Clock::now();
     if (target != nullptr) target->OnTimer(id);
     lastTickEnd_ = Clock::now();
+    lastTick_ = lastTickEnd_ - start;
   }
 
   // A killed timer may be the one whose Notify is running; it is deleted
@@ -595,6 +599,7 @@ class WxEventLoop::Impl {
   Clock::time_point holdSince_;
   std::vector<std::pair<WindowHandle, std::uint32_t>> owed_;  // ticks kept during a hold
   Clock::time_point lastTickEnd_;  // the last timer tick ended
+  Clock::duration lastTick_{};     // and took so long
 
   // Last member: destroyed first, dropping any wake still queued for us.
   wxEvtHandler waker_;

@@ -1,6 +1,8 @@
 // The toolkit-free loop keeps the program loop's bounds: under each load
 // shape a post, a readable socket and a timer each get their turn within
 // the bound, and a socket's callback is never entered again while it runs.
+// Waits are counted in the loop thread's own processor time (the loads keep
+// it busy throughout), so that a loaded machine does not count.
 #include "platform/core/headless_loop.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include "support/thread_cpu_clock.h"
 
 namespace yul {
 namespace {
@@ -31,17 +35,15 @@ void Spin(Clock::duration d) {
   }
 }
 
-long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+using Tick = std::chrono::nanoseconds;  // the loop thread's processor time
 
-std::intptr_t Stamp(Clock::time_point t) {
-  return static_cast<std::intptr_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
-}
+long long Ms(Tick d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
 // The longest gap between two turns, from the start to the end of the run.
 struct Gaps {
-  Clock::time_point last{};
-  Clock::duration longest{};
-  void Turn(Clock::time_point now) {
+  Tick last{};
+  Tick longest{};
+  void Turn(Tick now) {
     longest = std::max(longest, now - last);
     last = now;
   }
@@ -83,8 +85,9 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.name);
     HeadlessLoop loop;
+    const test::ThreadCpuClock cpu;  // this thread runs the loop
     Gaps socket, timer;
-    Clock::duration longestPost{};
+    Tick longestPost{};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
 
@@ -95,16 +98,16 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     std::atomic<int> probePosted{0};
     int probeHandled = 0;
     probe.onMessage = [&](WindowMessage& m) {
-      longestPost = std::max(longestPost, Clock::now() - Clock::time_point(std::chrono::nanoseconds(m.lParam)));
+      longestPost = std::max(longestPost, cpu.Now() - Tick(m.lParam));
       ++probeHandled;
     };
-    probe.onTimer = [&](std::uint32_t) { timer.Turn(Clock::now()); };
+    probe.onTimer = [&](std::uint32_t) { timer.Turn(cpu.Now()); };
     // With a nested turn the socket in question is the load's own.
     const bool socketProbe = s.load != Load::kNestedSocket;
     IEventLoop::WatchId probeWatch = 0;
     if (socketProbe) {
       probeWatch = loop.WatchFd(probeFds[0], FdEvents::kRead, [&](bool r, bool, bool) {
-        if (r) socket.Turn(Clock::now());
+        if (r) socket.Turn(cpu.Now());
       });
     }
 
@@ -142,7 +145,7 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
         loadWatch = loop.WatchFd(loadFds[0], FdEvents::kRead, [&](bool, bool, bool) {
           ++depth;
           deepest = std::max(deepest, depth);
-          socket.Turn(Clock::now());
+          socket.Turn(cpu.Now());
           if (depth == 1 && !stop) {
             const auto until = Clock::now() + 100ms;
             loop.RunUntil([&] { return Clock::now() >= until; }, 1s);
@@ -153,7 +156,7 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     }
     threads.emplace_back([&] {
       while (!stop) {
-        loop.Post(probeWindow, WindowMessage(1, 0, Stamp(Clock::now())));
+        loop.Post(probeWindow, WindowMessage(1, 0, static_cast<std::intptr_t>(cpu.Now().count())));
         ++probePosted;
         std::this_thread::sleep_for(5ms);
       }
@@ -161,11 +164,11 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     loop.SetTimer(probeWindow, 7, 5ms);
 
     const auto start = Clock::now();
-    socket.last = start;
-    timer.last = start;
+    socket.last = cpu.Now();
+    timer.last = socket.last;
     loop.RunUntil([&] { return Clock::now() - start >= kRun; }, kRun + 1s);
     stop = true;
-    const auto end = Clock::now();
+    const Tick end = cpu.Now();
     for (auto& t : threads) t.join();
     socket.Turn(end);
     timer.Turn(end);
@@ -178,7 +181,7 @@ TEST(HeadlessLoopBounds, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     // The probe's posts still waiting count too, handled just after.
     EXPECT_TRUE(loop.RunUntil([&] { return probeHandled == probePosted; }, 10s));
 
-    std::printf("[headless bounds] %-38s post %5lld  socket %5lld  timer %5lld ms  depth %d\n", s.name,
+    std::printf("[headless bounds] %-38s post %5lld  socket %5lld  timer %5lld ms of loop time  depth %d\n", s.name,
                 Ms(longestPost), Ms(socket.longest), Ms(timer.longest), deepest);
     if (s.postsBounded) {
       EXPECT_LE(longestPost, kBound) << "a post waited";

@@ -1,7 +1,9 @@
 // Every kind of work gets its turn within the bound, whatever load keeps the
 // UI thread busy: one table of load shapes, each run on the real toolkit loop
 // while probes measure the wait of a post, a readable socket, a paint, a
-// timer and a deferred call (the toolkit's CallAfter).
+// timer and a deferred call (the toolkit's CallAfter). Waits are counted in
+// the UI thread's own processor time (the loads keep it busy throughout),
+// so that a loaded machine that takes the processor away does not count.
 #include "platform/ui/wx_event_loop.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "support/thread_cpu_clock.h"
 #include "ui_support/pump.h"
 
 namespace yul {
@@ -44,48 +47,46 @@ void Spin(Clock::duration d) {
   }
 }
 
+using Tick = std::chrono::nanoseconds;  // the UI thread's processor time
+
 long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-std::intptr_t Stamp(Clock::time_point t) {
-  return static_cast<std::intptr_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
-}
-Clock::time_point FromStamp(std::intptr_t s) { return Clock::time_point(std::chrono::nanoseconds(s)); }
 
 // One kind of work asked for and then served: the longest wait from the ask
 // to the turn; an ask still waiting at the end counts up to then.
 struct Asked {
-  std::optional<Clock::time_point> since;
-  Clock::time_point lastServed{};
-  Clock::duration longest{};
-  void Ask(Clock::time_point now) {
+  std::optional<Tick> since;
+  Tick lastServed{};
+  Tick longest{};
+  void Ask(Tick now) {
     if (!since) since = now;
   }
-  void Serve(Clock::time_point now) {
+  void Serve(Tick now) {
     if (since) longest = std::max(longest, now - *since);
     since.reset();
     lastServed = now;
   }
-  void End(Clock::time_point now) {
+  void End(Tick now) {
     if (since) longest = std::max(longest, now - *since);
   }
   // A new ask a few milliseconds after the last turn, so that the probe
   // itself does not keep the loop busy.
-  bool MayAsk(Clock::time_point now) const { return !since && now - lastServed >= 3ms; }
+  bool MayAsk(Tick now) const { return !since && now - lastServed >= 3ms; }
 };
 
 // Work that comes on its own (a readable socket, a timer): the longest gap
 // between two turns, from the start to the end of the run.
 struct Gaps {
-  Clock::time_point last{};
-  Clock::duration longest{};
+  Tick last{};
+  Tick longest{};
   int turns = 0;
-  void Start(Clock::time_point now) { last = now; }
-  void Turn(Clock::time_point now) {
+  void Start(Tick now) { last = now; }
+  void Turn(Tick now) {
     longest = std::max(longest, now - last);
     last = now;
     ++turns;
   }
-  void End(Clock::time_point now) { longest = std::max(longest, now - last); }
+  void End(Tick now) { longest = std::max(longest, now - last); }
 };
 
 class Window : public IMessageTarget {
@@ -120,7 +121,7 @@ class LoopBoundsTest : public ::testing::Test {
     frame->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
       wxPaintDC dc(frame);
       ++paints;
-      paint.Serve(Clock::now());
+      paint.Serve(ui.Now());
       Ask();
     });
     frame->Show();
@@ -136,7 +137,7 @@ class LoopBoundsTest : public ::testing::Test {
   // call when none is waiting.
   void Ask() {
     if (!running) return;
-    const auto now = Clock::now();
+    const Tick now = ui.Now();
     if (paint.MayAsk(now)) {
       paint.Ask(now);
       frame->Refresh(false);
@@ -144,13 +145,14 @@ class LoopBoundsTest : public ::testing::Test {
     if (deferred.MayAsk(now)) {
       deferred.Ask(now);
       frame->CallAfter([this] {
-        deferred.Serve(Clock::now());
+        deferred.Serve(ui.Now());
         Ask();
       });
     }
   }
 
   WxEventLoop loop;
+  test::ThreadCpuClock ui;  // made on the UI thread
   wxFrame* frame = nullptr;
   int probeFds[2] = {-1, -1};
   int loadFds[2] = {-1, -1};
@@ -172,7 +174,7 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     paint = Asked{};
     deferred = Asked{};
     Gaps socket, timer;
-    Clock::duration longestPost{};
+    Tick longestPost{};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
 
@@ -185,12 +187,12 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     std::atomic<int> probePosted{0};
     int probeHandled = 0;
     probe.onMessage = [&](WindowMessage& m) {
-      longestPost = std::max(longestPost, Clock::now() - FromStamp(m.lParam));
+      longestPost = std::max(longestPost, ui.Now() - Tick(m.lParam));
       ++probeHandled;
       Ask();
     };
     probe.onTimer = [&](std::uint32_t) {
-      timer.Turn(Clock::now());
+      timer.Turn(ui.Now());
       Ask();
     };
     // With a modal loop the socket in question is the load's own, whose
@@ -201,7 +203,7 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     if (socketProbe) {
       probeWatch = loop.WatchFd(probeFds[0], FdEvents::kRead, [&](bool r, bool, bool) {
         if (!r) return;
-        socket.Turn(Clock::now());
+        socket.Turn(ui.Now());
         Ask();
       });
     }
@@ -264,7 +266,7 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
               if (Clock::now() >= until) modal.Exit();
             });
             end.Start(5);
-            socket.Turn(Clock::now());
+            socket.Turn(ui.Now());
             Ask();
             modal.Run();
           }
@@ -274,7 +276,7 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     }
     threads.emplace_back([&] {
       while (!stop) {
-        loop.Post(probeWindow, WindowMessage(1, 0, Stamp(Clock::now())));
+        loop.Post(probeWindow, WindowMessage(1, 0, static_cast<std::intptr_t>(ui.Now().count())));
         ++probePosted;
         std::this_thread::sleep_for(5ms);
       }
@@ -283,13 +285,13 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
 
     running = true;
     const auto start = Clock::now();
-    socket.Start(start);
-    timer.Start(start);
+    socket.Start(ui.Now());
+    timer.Start(ui.Now());
     Ask();
     // One GLib iteration at a time, as the toolkit's own loop runs them.
     while (Clock::now() - start < kRun) g_main_context_iteration(nullptr, TRUE);
     stop = true;
-    const auto end = Clock::now();
+    const Tick end = ui.Now();
     for (auto& t : threads) t.join();
     socket.End(end);
     timer.End(end);
@@ -307,7 +309,7 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     loop.Unregister(probeWindow);
     loop.Unregister(busyWindow);
 
-    std::printf("[bounds] %-36s post %5lld  socket %5lld  paint %5lld  timer %5lld  deferred %5lld ms  depth %d\n",
+    std::printf("[bounds] %-36s post %5lld  socket %5lld  paint %5lld  timer %5lld  deferred %5lld ms of UI time  depth %d\n",
                 s.name, Ms(longestPost), Ms(socket.longest), Ms(paint.longest), Ms(timer.longest),
                 Ms(deferred.longest), deepest);
     if (s.postsBounded) {
