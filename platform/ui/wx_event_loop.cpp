@@ -60,14 +60,17 @@ using Clock = std::chrono::steady_clock;
 //   faster than they are handled wait their turn in the queue (the session's
 //   receive budget bounds how many the socket adds).
 // - Ticks and drains arm the yield point, an idle source below wx's idle
-//   work. When it has waited kYieldAfter (10 ms), the timers and the drains
-//   hold back until it runs, so painting, input, wx's idle work and its
-//   deferred calls get their turn first: a tick that falls due meanwhile is
-//   kept and runs when the yield point does, a drain stays due. A hold ends
-//   after kHoldLongest (20 ms) at most, even when the toolkit keeps its own
-//   idle work going. (The guard's drains do not hold back.) Painting, wx's
-//   idle work and CallAfter so wait at most about kYieldAfter, the handler
-//   running and what GLib serves before them.
+//   work. When it has waited kYieldAfter (10 ms) and the ticks and drains
+//   took at least half of that time, the timers and the drains hold back
+//   until it runs, so painting, input, wx's idle work and its deferred calls
+//   get their turn first: a tick that falls due meanwhile is kept and runs
+//   when the yield point does, a drain stays due. A hold ends after
+//   kHoldLongest (20 ms) at most, even when the toolkit keeps its own idle
+//   work going; when it is the toolkit's own work (painting, say) that keeps
+//   the loop busy, there is no hold, since holding ours would give it
+//   nothing. (The guard's drains do not hold back.) Painting, wx's idle work
+//   and CallAfter so wait at most about kYieldAfter, the handler running and
+//   what GLib serves before them.
 // - A socket that has had no turn for kOverdue gets one from the guard when
 //   no post waits, or at the end of a drain that took all the posts that
 //   were waiting when it began: posts that came in during the drain never
@@ -361,6 +364,7 @@ class WxEventLoop::Impl {
     // steady stream of posts cannot starve the windows. It waits from now:
     // the time this drain took is no wait of theirs.
     const auto now = Clock::now();
+    ownWork_ += now - start;
     {
       std::lock_guard lock(mutex_);
       if (queue_.empty()) {
@@ -465,6 +469,7 @@ class WxEventLoop::Impl {
   void ArmYield() {
     if (yield_ != 0) return;
     yieldSince_ = Clock::now();
+    ownWork_ = {};
     yield_ = g_idle_add_full(kYieldPriority, &Impl::OnYield, this, nullptr);
   }
 
@@ -475,8 +480,11 @@ class WxEventLoop::Impl {
     return G_SOURCE_REMOVE;
   }
 
+  // Held only while the timers and the drains took at least half the time
+  // since the yield point was armed: when the toolkit's own work keeps the
+  // loop busy, holding ours back would give it nothing.
   bool Holding(Clock::time_point now) {
-    if (!holding_ && yield_ != 0 && now - yieldSince_ >= kYieldAfter) {
+    if (!holding_ && yield_ != 0 && now - yieldSince_ >= kYieldAfter && 2 * ownWork_ >= now - yieldSince_) {
       holding_ = true;
       holdSince_ = now;
     }
@@ -487,6 +495,7 @@ class WxEventLoop::Impl {
   void Release() {
     holding_ = false;
     yieldSince_ = Clock::now();  // a hold that ran out gives the timers and posts their time again
+    ownWork_ = {};
     {
       std::lock_guard lock(mutex_);
       if (scheduled_ && drainSource_ == 0 && !closed_) AddDrainSource();
@@ -543,6 +552,7 @@ class WxEventLoop::Impl {
     if (target != nullptr) target->OnTimer(id);
     lastTickEnd_ = Clock::now();
     lastTick_ = lastTickEnd_ - start;
+    ownWork_ += lastTick_;
   }
 
   // A killed timer may be the one whose Notify is running; it is deleted
@@ -595,6 +605,7 @@ class WxEventLoop::Impl {
   GSource* guard_;
   guint yield_ = 0;               // the yield point while armed
   Clock::time_point yieldSince_;  // when it was armed
+  Clock::duration ownWork_{};     // the ticks' and drains' time since then
   bool holding_ = false;          // the timers and drains hold back (Holding)
   Clock::time_point holdSince_;
   std::vector<std::pair<WindowHandle, std::uint32_t>> owed_;  // ticks kept during a hold
