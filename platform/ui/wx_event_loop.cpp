@@ -61,7 +61,7 @@ using Clock = std::chrono::steady_clock;
 //   receive budget bounds how many the socket adds).
 // - Ticks and drains arm the yield point, an idle source below wx's idle
 //   work. When it has waited kYieldAfter (10 ms) and the ticks and drains
-//   took at least half of that time, the timers and the drains hold back
+//   took at least a quarter of that time, the timers and the drains hold back
 //   until it runs, so painting, input, wx's idle work and its deferred calls
 //   get their turn first: a tick that falls due meanwhile is kept and runs
 //   when the yield point does, a drain stays due. A hold ends after
@@ -480,11 +480,12 @@ class WxEventLoop::Impl {
     return G_SOURCE_REMOVE;
   }
 
-  // Held only while the timers and the drains took at least half the time
-  // since the yield point was armed: when the toolkit's own work keeps the
-  // loop busy, holding ours back would give it nothing.
+  // Held only while the timers and the drains took at least a quarter of
+  // the time since the yield point was armed (the rest goes to GLib's own
+  // turns between them): when the toolkit's own work keeps the loop busy,
+  // holding ours back would give it nothing.
   bool Holding(Clock::time_point now) {
-    if (!holding_ && yield_ != 0 && now - yieldSince_ >= kYieldAfter && 2 * ownWork_ >= now - yieldSince_) {
+    if (!holding_ && yield_ != 0 && now - yieldSince_ >= kYieldAfter && 4 * ownWork_ >= now - yieldSince_) {
       holding_ = true;
       holdSince_ = now;
     }
