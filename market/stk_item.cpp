@@ -55,7 +55,9 @@ void Fill(wxDC& dc, const Rect& r, const wxBrush& brush) {
 
 }  // namespace
 
-CSTKItem::~CSTKItem() { Detach(); }
+// Not Detach: the data manager, and with it the records, may be gone by the
+// time the toolkit deletes the windows. The owner detaches the tile first.
+CSTKItem::~CSTKItem() { m_registration.Detach(); }
 
 bool CSTKItem::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& loop, CDataManager& dataManager,
                       const IRecordReader& reader) {
@@ -100,7 +102,18 @@ void CSTKItem::BindPointer(wxWindow& window) {
   window.Bind(wxEVT_MOUSEWHEEL, &CSTKItem::OnWheel, this);
 }
 
-void CSTKItem::Detach() { m_registration.Detach(); }
+void CSTKItem::Detach() {
+  // A record still naming this tile would have the dispatcher tell a handle
+  // that is gone (or, later, another window that gets its number). The tile
+  // lets the record go with it, so it never reads it again either.
+  if (m_pRecord != nullptr && m_registration.IsAttached()) {
+    WindowHandle mine = Handle();
+    m_pRecord->tile.compare_exchange_strong(mine, kNoWindow);
+  }
+  m_pRecord = nullptr;
+  m_hoverTicking = false;  // its timers stop with the registration
+  m_registration.Detach();
+}
 
 void CSTKItem::SetStock(CKJData* record) {
   CKJData* previous = m_pRecord;

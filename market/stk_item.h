@@ -52,7 +52,10 @@ class CSTKItem : public wxWindow, public IMessageTarget {
   bool Create(wxWindow* parent, int id, const wxRect& rect, IEventLoop& loop, CDataManager& dataManager,
               const IRecordReader& reader);
   WindowHandle Handle() const { return m_registration.Handle(); }
-  // No message or timer reaches the tile afterwards.
+  // No message or timer reaches the tile afterwards, and the record it
+  // showed (which must still exist) no longer names it; the tile shows no
+  // record from then on. Called by the owner while the records exist, never
+  // from the destructor.
   void Detach();
 
   // Binds (the record's tile becomes this one; the hover tick runs every

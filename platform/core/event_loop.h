@@ -29,11 +29,13 @@ class IEventLoop : public IMessagePoster {
   virtual void SetTimer(WindowHandle handle, std::uint32_t id, std::chrono::milliseconds period) = 0;
   virtual void KillTimer(WindowHandle handle, std::uint32_t id) = 0;
 
-  // Socket readiness on the loop's thread. It is reported only while no
-  // posted message waits (and, in the program, after painting, unless the
-  // timers or the painting have kept it waiting for some milliseconds), so a
-  // socket that stays readable cannot grow the queue of what the windows have
-  // yet to handle.
+  // Socket readiness on the loop's thread. It is reported after the posted
+  // messages that were waiting before it (and, in the program, after
+  // painting), but once it has waited some milliseconds posts that came in
+  // since do not hold it back: a socket that stays readable cannot grow the
+  // queue of what the windows have yet to handle, and a stream of posts
+  // cannot starve the socket. A callback is never entered again while it
+  // runs (a nested loop it runs does not call it).
   virtual WatchId WatchFd(int fd, FdEvents events, FdCallback callback) = 0;
   virtual void ModifyFd(WatchId id, FdEvents events) = 0;
   virtual void UnwatchFd(WatchId id) = 0;

@@ -21,11 +21,22 @@ namespace yul {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// The same bounds as the program's UI loop: a turn's posts end after
+// kDrainBudget, or after twice as long as the last turn's ticks took when
+// that is longer (the rest wait for the next turn, after the timers), and a
+// socket that has waited kOverdue is served after the posts that were
+// waiting when the turn began, or after kSocketLongest at most when even
+// those take longer than the budget.
+constexpr auto kDrainBudget = std::chrono::milliseconds(5);
+constexpr auto kOverdue = std::chrono::milliseconds(10);
+constexpr auto kSocketLongest = std::chrono::milliseconds(30);
+
 struct Pending {
   WindowHandle target = kNoWindow;
   WindowMessage message;
   std::function<void()> task;  // set: a task instead of a message
   std::uint64_t notice = 0;    // a coalesced notice's ticket (WaitingNotices)
+  std::uint64_t seq = 0;       // order of posting, from 1
 };
 
 struct Timer {
@@ -33,12 +44,17 @@ struct Timer {
   std::chrono::milliseconds period;
 };
 
+struct WatchCallback {
+  IEventLoop::FdCallback call;
+  bool running = false;  // never entered again while it runs (a nested turn)
+};
+
 struct Watch {
   int fd;
   FdEvents events;
   // Shared so that a callback that unwatches itself keeps running on a live
   // object.
-  std::shared_ptr<IEventLoop::FdCallback> callback;
+  std::shared_ptr<WatchCallback> callback;
 };
 
 short PollMask(FdEvents events) {
@@ -98,7 +114,7 @@ class HeadlessLoop::Impl {
       std::uint64_t notice = 0;
       if (notices_.Merges(target, message, notice)) return true;
       wake = pending_.empty();
-      pending_.push_back(Pending{target, std::move(message), {}, notice});
+      pending_.push_back(Pending{target, std::move(message), {}, notice, ++lastSeq_});
     }
     if (wake) Wake();
     return true;
@@ -109,7 +125,7 @@ class HeadlessLoop::Impl {
     {
       std::lock_guard<std::mutex> lock(mu_);
       wake = pending_.empty();
-      pending_.push_back(Pending{kNoWindow, WindowMessage{}, std::move(task)});
+      pending_.push_back(Pending{kNoWindow, WindowMessage{}, std::move(task), 0, ++lastSeq_});
     }
     if (wake) Wake();
   }
@@ -164,7 +180,8 @@ class HeadlessLoop::Impl {
 
   WatchId WatchFd(int fd, FdEvents events, FdCallback callback) {
     const WatchId id = nextWatch_++;
-    watches_[id] = Watch{fd, events, std::make_shared<FdCallback>(std::move(callback))};
+    if (watches_.empty()) lastFdTurn_ = Clock::now();  // a socket that was not watched has waited for nothing
+    watches_[id] = Watch{fd, events, std::make_shared<WatchCallback>(WatchCallback{std::move(callback)})};
     return id;
   }
 
@@ -184,11 +201,12 @@ class HeadlessLoop::Impl {
   bool QuitRequested() const { return quit_.load(); }
 
   // One turn: wait for readiness, a message or the next timer (at most
-  // `limit`, negative = no limit), then handle what is ready. While posted
-  // messages wait, the sockets are not looked at: the messages are served
-  // first, so a socket that stays readable cannot grow the queue of what the
-  // windows have yet to handle (the program's UI loop does the same by
-  // priority).
+  // `limit`, negative = no limit), then handle what is ready: the posts that
+  // were waiting (DeliverPending), the sockets, the timers. While posts
+  // wait, the sockets are looked at only once they have waited kOverdue,
+  // and then served after those posts: a socket that stays readable cannot
+  // grow the queue of what the windows have yet to handle, and a stream of
+  // posts cannot keep it waiting (the program's UI loop does the same).
   void Turn(std::chrono::milliseconds limit) {
     int timeout = limit.count() < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(limit.count(), 1 << 30));
     bool postsWaiting = false;
@@ -210,53 +228,71 @@ class HeadlessLoop::Impl {
       timeout = timeout < 0 ? untilTimer : std::min(timeout, untilTimer);
     }
 
-    fds_.clear();
-    ids_.clear();
-    fds_.push_back(pollfd{wakeFd_, POLLIN, 0});
+    const bool socketsLooked = !postsWaiting || Clock::now() - lastFdTurn_ >= kOverdue;
+    // Local: a handler may run a nested turn.
+    std::vector<pollfd> fds{pollfd{wakeFd_, POLLIN, 0}};
+    std::vector<WatchId> ids;
     for (const auto& [id, w] : watches_) {
-      if (postsWaiting) break;
+      if (!socketsLooked) break;
       const short mask = PollMask(w.events);
-      if (mask == 0) continue;
-      fds_.push_back(pollfd{w.fd, mask, 0});
-      ids_.push_back(id);
+      if (mask == 0 || w.callback->running) continue;
+      fds.push_back(pollfd{w.fd, mask, 0});
+      ids.push_back(id);
     }
-    const int n = ::poll(fds_.data(), fds_.size(), timeout);
-    if (n > 0) {
-      if (fds_[0].revents != 0) DrainWake();
-      for (std::size_t i = 1; i < fds_.size(); ++i) {
-        const short re = fds_[i].revents;
-        if (re == 0) continue;
-        // A callback earlier in this turn may have removed or replaced it.
-        auto it = watches_.find(ids_[i - 1]);
-        if (it == watches_.end()) continue;
-        auto callback = it->second.callback;
-        const bool readable = (re & (POLLIN | POLLHUP)) != 0;
-        const bool writable = (re & POLLOUT) != 0;
-        const bool error = (re & (POLLERR | POLLNVAL)) != 0;
-        (*callback)(readable, writable, error);
-      }
+    const int n = ::poll(fds.data(), fds.size(), timeout);
+    if (n > 0 && fds[0].revents != 0) DrainWake();
+    const bool cut = DeliverPending();
+    if (ids.empty() || (postsWaiting && cut && Clock::now() - lastFdTurn_ < kSocketLongest)) {
+      FireTimers();
+      return;  // the sockets wait for the posts that were waiting before them
     }
-    DeliverPending();
+    lastFdTurn_ = Clock::now();
+    for (std::size_t i = 0; n > 0 && i < ids.size(); ++i) {
+      const short re = fds[i + 1].revents;
+      if (re == 0) continue;
+      // A callback earlier in this turn may have removed or replaced it.
+      auto it = watches_.find(ids[i]);
+      if (it == watches_.end()) continue;
+      auto callback = it->second.callback;
+      if (callback->running) continue;
+      const bool readable = (re & (POLLIN | POLLHUP)) != 0;
+      const bool writable = (re & POLLOUT) != 0;
+      const bool error = (re & (POLLERR | POLLNVAL)) != 0;
+      callback->running = true;
+      callback->call(readable, writable, error);
+      callback->running = false;
+    }
     FireTimers();
   }
 
  private:
-  void DeliverPending() {
-    std::deque<Pending> batch;
+  // The posts that were waiting when it began, one at a time, until they
+  // are done or kDrainBudget has passed; true when it stopped for the
+  // budget. Taken one by one, so that a handler that runs a turn of its own
+  // (a nested RunOnce) has the rest delivered there, in order.
+  bool DeliverPending() {
+    const auto start = Clock::now();
+    // Twice as long as the timers took in the last turn at least: ticks
+    // that outlast their period leave the posts two thirds of the thread.
+    const auto budget = std::max<Clock::duration>(kDrainBudget, 2 * lastTimers_);
+    std::uint64_t last = 0;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      batch.swap(pending_);
+      last = lastSeq_;
     }
-    while (!batch.empty()) {
-      Pending p = std::move(batch.front());
-      batch.pop_front();
+    for (bool first = true;; first = false) {
+      Pending p;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (pending_.empty() || pending_.front().seq > last) return false;
+        if (!first && Clock::now() - start >= budget) return true;
+        p = std::move(pending_.front());
+        pending_.pop_front();
+        if (p.notice != 0) notices_.Taken(p.target, p.message, p.notice);
+      }
       if (p.task) {
         p.task();
         continue;
-      }
-      if (p.notice != 0) {
-        std::lock_guard<std::mutex> lock(mu_);
-        notices_.Taken(p.target, p.message, p.notice);
       }
       // Looked up at delivery: a handler earlier in the batch may have
       // unregistered the target, and its messages are then dropped.
@@ -265,6 +301,7 @@ class HeadlessLoop::Impl {
   }
 
   void FireTimers() {
+    lastTimers_ = {};
     if (timers_.empty()) return;
     const auto now = Clock::now();
     std::vector<std::pair<WindowHandle, std::uint32_t>> due;
@@ -279,20 +316,22 @@ class HeadlessLoop::Impl {
       if (t.due <= now) t.due = now + t.period;  // fell behind: no burst of catch-up ticks
       if (IMessageTarget* target = Target(key.first)) target->OnTimer(key.second);
     }
+    lastTimers_ = Clock::now() - now;
   }
 
-  mutable std::mutex mu_;  // pending_, notices_, targets_, nextHandle_
+  mutable std::mutex mu_;  // pending_, notices_, targets_, nextHandle_, lastSeq_
   std::deque<Pending> pending_;
   WaitingNotices notices_;  // the notices in pending_ that take merges
   std::unordered_map<WindowHandle, IMessageTarget*> targets_;
   WindowHandle nextHandle_ = 1;
+  std::uint64_t lastSeq_ = 0;  // the last post's Pending::seq
 
   // Loop thread only.
   std::map<std::pair<WindowHandle, std::uint32_t>, Timer> timers_;
   std::map<WatchId, Watch> watches_;
   WatchId nextWatch_ = 1;
-  std::vector<pollfd> fds_;
-  std::vector<WatchId> ids_;
+  Clock::time_point lastFdTurn_;  // the sockets were last looked at
+  Clock::duration lastTimers_{};  // the last turn's ticks took so long
 
   int wakeFd_ = -1;
   std::atomic<bool> quit_{false};

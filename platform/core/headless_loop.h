@@ -1,7 +1,12 @@
 #pragma once
 // The event loop without a toolkit: one thread in poll(), woken through an
 // eventfd. Session tests and benchmarks run the socket, the posted messages
-// and the timers on it exactly as the program runs them on the UI thread.
+// and the timers on it exactly as the program runs them on the UI thread,
+// with the same bounds: a turn handles the posts that were waiting when it
+// began, for 5 ms at most, then the sockets and the timers; a readable
+// socket gets a turn at least every 10 ms after the posts that were waiting
+// before it (within 30 ms when the posts outrun the thread); a watch's
+// callback is never entered again by a turn that it runs itself.
 //
 // The loop's thread is the one that calls Run/RunUntil. Post, RunOnLoop and
 // Quit may be called from any thread; everything else on the loop's thread

@@ -30,34 +30,71 @@ struct Pending {
   WindowMessage message;
   std::function<void()> task;  // set for RunOnLoop
   std::uint64_t notice = 0;    // a coalesced notice's ticket (WaitingNotices)
+  std::uint64_t seq = 0;       // order of posting, from 1
 };
 
 using Clock = std::chrono::steady_clock;
 
 // The order in which GLib serves the UI thread when several things are ready
 // at once (lower runs first): input events and timers (0), GTK's layout (110)
-// and painting (120), then the posted messages, then wx's idle work (300:
-// its pending events and idle events), and only then the sockets. A socket
-// is read only while no posted message waits and nothing waits to be
-// painted, so a peer that keeps it readable cannot grow the post queue or
-// starve the painting; the receive budget then stops the reading altogether
-// while the windows fall behind.
+// and painting (120), then the posted messages (200), then wx's idle work
+// (300: its pending events, so CallAfter, and idle events), then the yield
+// point (305, below), and only then the sockets (310). GLib serves only the
+// most urgent of what is ready, so this order alone would let a timer whose
+// tick outlasts its period, a chain of posts that post again or posts that
+// come faster than they are handled keep everything below them waiting for
+// ever. The bounds the loop gives instead (a handler that is running when
+// something becomes due adds its own time to each; handlers are expected to
+// take a few milliseconds at most):
 //
-// GLib serves only the most urgent of the things that are ready, so a timer
-// whose tick outlasts its period (or painting that never ends) would keep
-// the posts and the sockets waiting for ever. A guard source above all the
-// others keeps their wait bounded: when the posts have waited kOverdue since
-// the last drain ended, or a socket has had no turn for kOverdue while no
-// post waits, the guard gives that turn itself, ahead of the timers. Posts
-// then wait kOverdue afresh, so the posts still leave room for painting;
-// the sockets still never go ahead of a waiting post, and get at most one
-// such turn per kOverdue. A post waits at most kOverdue plus the one handler
-// that was running (a tick, a paint); a socket may wait for the posts ahead
-// of it as well. With ticks of about 10 ms both stay well within 50 ms.
+// - A drain takes only the posts that were waiting when it began, in order,
+//   and ends after them or once kDrainBudget (5 ms) has passed after its
+//   first handler; the rest waits for the next drain, which is scheduled at
+//   once. Input, timers and painting therefore wait one drain at most.
+// - Posts that waited through a whole timer tick are drained before the
+//   next tick, for twice as long as that tick took at least, so ticks that
+//   outlast their period leave the posts two thirds of the thread. A guard source above all the others drains the posts itself when
+//   they have waited kOverdue (10 ms) since the last drain ended, whatever
+//   keeps GLib busy (painting that never ends, a flood of input). So a post
+//   waits at most kOverdue plus the posts ahead of it; posts that come
+//   faster than they are handled wait their turn in the queue (the session's
+//   receive budget bounds how many the socket adds).
+// - Ticks and drains arm the yield point, an idle source below wx's idle
+//   work. When it has waited kYieldAfter (10 ms) and the ticks and drains
+//   took at least a quarter of that time, the timers and the drains hold back
+//   until it runs, so painting, input, wx's idle work and its deferred calls
+//   get their turn first: a tick that falls due meanwhile is kept and runs
+//   when the yield point does, a drain stays due. A hold ends after
+//   kHoldLongest (20 ms) at most, even when the toolkit keeps its own idle
+//   work going; when it is the toolkit's own work (painting, say) that keeps
+//   the loop busy, there is no hold, since holding ours would give it
+//   nothing. (The guard's drains do not hold back.) Painting, wx's idle work
+//   and CallAfter so wait at most about kYieldAfter, the handler running and
+//   what GLib serves before them.
+// - A socket that has had no turn for kOverdue gets one from the guard when
+//   no post waits, or at the end of a drain that took all the posts that
+//   were waiting when it began: posts that came in during the drain never
+//   hold it back, and it never goes ahead of one that was waiting before.
+//   Only when those posts take longer than the drain's budget (posts coming
+//   faster than they are handled) does it go in at the end of a drain once
+//   it has waited kSocketLongest (30 ms). The sockets get at most one such
+//   turn per kOverdue, so a peer that keeps the socket readable cannot
+//   starve the posts or the painting, and the receive budget stops the
+//   reading altogether while the windows fall behind.
+// - A watch's callback is never entered again while it runs: a callback
+//   that opens a modal loop is not called from inside it (its GLib source is
+//   off until it returns).
+// - Idle costs nothing: the guard has no timeout of its own and the yield
+//   point is armed only by a tick or a drain, so no wake-up is added.
 constexpr int kPostPriority = G_PRIORITY_DEFAULT_IDLE;
+constexpr int kYieldPriority = G_PRIORITY_LOW + 5;
 constexpr int kFdPriority = G_PRIORITY_LOW + 10;
 constexpr int kGuardPriority = G_PRIORITY_HIGH;
 constexpr auto kOverdue = std::chrono::milliseconds(10);
+constexpr auto kDrainBudget = std::chrono::milliseconds(5);
+constexpr auto kYieldAfter = std::chrono::milliseconds(10);
+constexpr auto kHoldLongest = std::chrono::milliseconds(20);
+constexpr auto kSocketLongest = std::chrono::milliseconds(30);
 
 GIOCondition ConditionFor(FdEvents events) {
   int c = G_IO_ERR | G_IO_HUP | G_IO_NVAL;
@@ -82,12 +119,17 @@ class WxEventLoop::Impl {
   ~Impl() {
     g_source_destroy(guard_);
     g_source_unref(guard_);
+    if (yield_ != 0) g_source_remove(yield_);
+    yield_ = 0;
+    owed_.clear();
     {
       std::lock_guard lock(mutex_);
       closed_ = true;
       Unschedule();
     }
-    for (auto& [id, watch] : watches_) g_source_remove(watch.source);
+    for (auto& [id, watch] : watches_) {
+      if (watch.source != 0) g_source_remove(watch.source);
+    }
     watches_.clear();
     timers_.clear();
     retired_.clear();
@@ -178,7 +220,7 @@ class WxEventLoop::Impl {
     Watch& w = watches_[id];
     w.fd = fd;
     w.events = events;
-    w.callback = std::make_shared<FdCallback>(std::move(callback));
+    w.callback = std::make_shared<WatchCallback>(WatchCallback{std::move(callback)});
     w.source = AddSource(fd, events, id);
     return id;
   }
@@ -186,7 +228,7 @@ class WxEventLoop::Impl {
   void ModifyFd(WatchId id, FdEvents events) {
     auto it = watches_.find(id);
     if (it == watches_.end()) return;
-    g_source_remove(it->second.source);
+    if (it->second.source != 0) g_source_remove(it->second.source);
     it->second.events = events;
     it->second.source = AddSource(it->second.fd, events, id);
   }
@@ -194,7 +236,7 @@ class WxEventLoop::Impl {
   void UnwatchFd(WatchId id) {
     auto it = watches_.find(id);
     if (it == watches_.end()) return;
-    g_source_remove(it->second.source);
+    if (it->second.source != 0) g_source_remove(it->second.source);
     watches_.erase(it);  // a callback that is running keeps its own reference
   }
 
@@ -215,11 +257,16 @@ class WxEventLoop::Impl {
     std::uint32_t id_;
   };
 
+  struct WatchCallback {
+    FdCallback call;
+    bool running = false;  // never entered again while it runs
+  };
+
   struct Watch {
     int fd = -1;
     FdEvents events = FdEvents::kRead;
-    guint source = 0;
-    std::shared_ptr<FdCallback> callback;
+    guint source = 0;  // 0 while its callback runs and the source was ready meanwhile
+    std::shared_ptr<WatchCallback> callback;
   };
 
   struct WatchKey {
@@ -229,6 +276,7 @@ class WxEventLoop::Impl {
 
   // Caller holds mutex_. Only the first item of a batch wakes the UI thread.
   void Enqueue(Pending&& item) {
+    item.seq = ++lastSeq_;
     queue_.push_back(std::move(item));
     if (!scheduled_) Wake();
   }
@@ -243,8 +291,11 @@ class WxEventLoop::Impl {
   void Schedule() {
     scheduled_ = true;
     drainSince_ = Clock::now();
-    drainSource_ = g_idle_add_full(kPostPriority, &Impl::OnDrain, this, nullptr);
+    AddDrainSource();
   }
+
+  // Caller holds mutex_.
+  void AddDrainSource() { drainSource_ = g_idle_add_full(kPostPriority, &Impl::OnDrain, this, nullptr); }
 
   // Caller holds mutex_.
   void Unschedule() {
@@ -254,28 +305,44 @@ class WxEventLoop::Impl {
   }
 
   static gboolean OnDrain(gpointer data) {
-    static_cast<Impl*>(data)->Drain();
+    Impl& impl = *static_cast<Impl*>(data);
+    if (impl.Holding(Clock::now())) {
+      // The drain stays due and comes back once the held work has had its
+      // turn (Release).
+      std::lock_guard lock(impl.mutex_);
+      impl.drainSource_ = 0;
+      return G_SOURCE_REMOVE;
+    }
+    impl.Drain();
     return G_SOURCE_REMOVE;
   }
 
   // UI thread, from the drain source or from the guard's turn (in place of
-  // the source). Takes the items one by one, and while more wait, a further
-  // drain is scheduled before each handler runs: a handler that opens a
-  // modal loop (a message box, a dialog) has the rest delivered inside it,
-  // in order.
-  void Drain() {
-    std::size_t budget;
+  // the source). Takes the items that were waiting when it began, one by
+  // one, until they are done or kDrainBudget has passed; the rest waits
+  // for the next drain, after the loop's other work. While more wait, a
+  // further drain is scheduled before each handler runs: a handler that
+  // opens a modal loop (a message box, a dialog) has the rest delivered
+  // inside it, in order.
+  void Drain(Clock::duration budget = kDrainBudget) {
+    const auto start = Clock::now();
+    std::uint64_t last = 0;
     {
       std::lock_guard lock(mutex_);
       Unschedule();
-      budget = queue_.size();
+      last = lastSeq_;
     }
-    while (budget-- > 0) {
+    bool cut = false;
+    for (bool first = true;; first = false) {
       Pending item;
       IMessageTarget* target = nullptr;
       {
         std::lock_guard lock(mutex_);
-        if (queue_.empty()) break;
+        if (queue_.empty() || queue_.front().seq > last) break;
+        if (!first && Clock::now() - start >= budget) {
+          cut = true;
+          break;
+        }
         item = std::move(queue_.front());
         queue_.pop_front();
         notices_.Taken(item.handle, item.message, item.notice);
@@ -292,16 +359,26 @@ class WxEventLoop::Impl {
       }
       // `item` (and a payload the target did not take) is freed here.
     }
+    ArmYield();
     // What was posted meanwhile waits for the next turn of the loop, so a
     // steady stream of posts cannot starve the windows. It waits from now:
     // the time this drain took is no wait of theirs.
-    std::lock_guard lock(mutex_);
-    if (queue_.empty()) {
-      Unschedule();
-    } else if (!closed_) {
-      if (!scheduled_) Schedule();
-      drainSince_ = Clock::now();
+    const auto now = Clock::now();
+    ownWork_ += now - start;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) {
+        Unschedule();
+      } else if (!closed_) {
+        if (!scheduled_) Schedule();
+        drainSince_ = now;
+      }
     }
+    // The sockets come after the posts that were waiting when the drain
+    // began, never after those that came in since; when even those take
+    // longer than the drain's budget (posts coming faster than they are
+    // handled), the sockets wait kSocketLongest at most.
+    if (SocketsOwed(now) && (!cut || now - lastFdTurn_ >= kSocketLongest)) ServeReadySockets();
   }
 
   // The guard's tests (see the top of the file); UI thread, caller holds
@@ -309,18 +386,22 @@ class WxEventLoop::Impl {
   bool PostsOverdue(Clock::time_point now) const {
     return !queue_.empty() && scheduled_ && now - drainSince_ >= kOverdue;
   }
-  // A socket never goes ahead of a waiting post.
-  bool SocketsOverdue(Clock::time_point now) const {
-    return queue_.empty() && !watches_.empty() && now - lastFdTurn_ >= kOverdue;
-  }
+  // UI thread.
+  bool SocketsOwed(Clock::time_point now) const { return !watches_.empty() && now - lastFdTurn_ >= kOverdue; }
+  // A socket never goes ahead of a waiting post here; at the end of a
+  // drain it goes ahead of those that came in during the drain.
+  bool SocketsOverdue(Clock::time_point now) const { return queue_.empty() && SocketsOwed(now); }
+  bool HoldExpired(Clock::time_point now) const { return holding_ && now - holdSince_ >= kHoldLongest; }
 
   bool Overdue() {
     const auto now = Clock::now();
+    if (HoldExpired(now)) return true;
     std::lock_guard lock(mutex_);
     return PostsOverdue(now) || SocketsOverdue(now);
   }
 
   void GiveOverdueTurns() {
+    if (HoldExpired(Clock::now())) Release();
     bool drain = false;
     {
       std::lock_guard lock(mutex_);
@@ -342,10 +423,11 @@ class WxEventLoop::Impl {
     std::vector<pollfd> fds;
     std::vector<WatchId> ids;
     for (const auto& [id, w] : watches_) {
+      if (w.callback->running) continue;
       fds.push_back(pollfd{w.fd, static_cast<short>(ConditionFor(w.events)), 0});
       ids.push_back(id);
     }
-    if (::poll(fds.data(), fds.size(), 0) <= 0) return;
+    if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       // GIOCondition has poll's values. A callback earlier in this turn may
       // have unwatched or replaced the others.
@@ -353,17 +435,77 @@ class WxEventLoop::Impl {
     }
   }
 
-  // False when the watch has gone.
-  bool Report(WatchId id, GIOCondition condition) {
+  enum class Reported { kGone, kServed, kRunning };
+
+  // A callback that is running (it opened a modal loop) is not entered
+  // again: its source is taken off until it returns, so that a socket that
+  // stays readable does not keep the modal loop spinning.
+  Reported Report(WatchId id, GIOCondition condition) {
     auto it = watches_.find(id);
-    if (it == watches_.end()) return false;
+    if (it == watches_.end()) return Reported::kGone;
+    std::shared_ptr<WatchCallback> callback = it->second.callback;
+    if (callback->running) return Reported::kRunning;
     lastFdTurn_ = Clock::now();
-    std::shared_ptr<FdCallback> callback = it->second.callback;
     const bool readable = (condition & (G_IO_IN | G_IO_PRI)) != 0;
     const bool writable = (condition & G_IO_OUT) != 0;
     const bool error = (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) != 0;
-    (*callback)(readable, writable, error);
-    return true;
+    callback->running = true;
+    callback->call(readable, writable, error);
+    callback->running = false;
+    // Watched still, with its source taken off meanwhile: back on.
+    it = watches_.find(id);
+    if (it != watches_.end() && it->second.callback == callback && it->second.source == 0) {
+      it->second.source = AddSource(it->second.fd, it->second.events, id);
+    }
+    return Reported::kServed;
+  }
+
+  // The yield point: an idle source below everything but the sockets,
+  // armed after each tick and each drain. When it has waited kYieldAfter,
+  // the timers and the drains hold back (a tick is kept for later, a drain
+  // stays due) until it runs: by then GLib has given painting, input, wx's
+  // idle work and its deferred calls their turn. A hold lasts kHoldLongest
+  // at most, in case the toolkit keeps its own idle work going.
+  void ArmYield() {
+    if (yield_ != 0) return;
+    yieldSince_ = Clock::now();
+    ownWork_ = {};
+    yield_ = g_idle_add_full(kYieldPriority, &Impl::OnYield, this, nullptr);
+  }
+
+  static gboolean OnYield(gpointer data) {
+    Impl& impl = *static_cast<Impl*>(data);
+    impl.yield_ = 0;
+    impl.Release();
+    return G_SOURCE_REMOVE;
+  }
+
+  // Held only while the timers and the drains took at least a quarter of
+  // the time since the yield point was armed (the rest goes to GLib's own
+  // turns between them): when the toolkit's own work keeps the loop busy,
+  // holding ours back would give it nothing.
+  bool Holding(Clock::time_point now) {
+    if (!holding_ && yield_ != 0 && now - yieldSince_ >= kYieldAfter && 4 * ownWork_ >= now - yieldSince_) {
+      holding_ = true;
+      holdSince_ = now;
+    }
+    return holding_ && now - holdSince_ < kHoldLongest;
+  }
+
+  // The held work goes on: the drain is due again and the kept ticks run.
+  void Release() {
+    holding_ = false;
+    yieldSince_ = Clock::now();  // a hold that ran out gives the timers and posts their time again
+    ownWork_ = {};
+    {
+      std::lock_guard lock(mutex_);
+      if (scheduled_ && drainSource_ == 0 && !closed_) AddDrainSource();
+    }
+    std::vector<std::pair<WindowHandle, std::uint32_t>> owed;
+    owed.swap(owed_);
+    for (const auto& [handle, id] : owed) {
+      if (timers_.count({handle, id}) != 0) FireTimer(handle, id);
+    }
   }
 
   struct GuardSource {
@@ -384,13 +526,34 @@ class WxEventLoop::Impl {
       &Impl::GuardPrepare, &Impl::GuardCheck, &Impl::GuardDispatch, nullptr, nullptr, nullptr};
 
   void FireTimer(WindowHandle handle, std::uint32_t id) {
+    if (Holding(Clock::now())) {
+      const std::pair<WindowHandle, std::uint32_t> key{handle, id};
+      if (std::find(owed_.begin(), owed_.end(), key) == owed_.end()) owed_.push_back(key);
+      return;
+    }
+    ArmYield();
+    // Posts that have waited since before the last tick ended were kept
+    // waiting by the timers: they take their turn first, for twice as long
+    // as that tick took at least, so that ticks that outlast their period
+    // leave the posts two thirds of the thread (a tick that falls behind
+    // loses only ticks; posts that fall behind wait).
+    bool drainFirst = false;
+    {
+      std::lock_guard lock(mutex_);
+      drainFirst = scheduled_ && !queue_.empty() && drainSince_ <= lastTickEnd_;
+    }
+    if (drainFirst) Drain(std::max<Clock::duration>(kDrainBudget, 2 * lastTick_));
     IMessageTarget* target = nullptr;
     {
       std::lock_guard lock(mutex_);
       auto it = targets_.find(handle);
       if (it != targets_.end()) target = it->second;
     }
+    const auto start = Clock::now();
     if (target != nullptr) target->OnTimer(id);
+    lastTickEnd_ = Clock::now();
+    lastTick_ = lastTickEnd_ - start;
+    ownWork_ += lastTick_;
   }
 
   // A killed timer may be the one whose Notify is running; it is deleted
@@ -409,7 +572,16 @@ class WxEventLoop::Impl {
 
   static gboolean OnFd(gint /*fd*/, GIOCondition condition, gpointer data) {
     const WatchKey key = *static_cast<WatchKey*>(data);
-    if (!key.impl->Report(key.id, condition)) return G_SOURCE_REMOVE;
+    switch (key.impl->Report(key.id, condition)) {
+      case Reported::kGone:
+        return G_SOURCE_REMOVE;
+      case Reported::kRunning:
+        // Off until the callback returns (Report puts it back).
+        key.impl->watches_.at(key.id).source = 0;
+        return G_SOURCE_REMOVE;
+      case Reported::kServed:
+        break;
+    }
     return G_SOURCE_CONTINUE;  // a callback that unwatched has removed the source itself
   }
 
@@ -422,6 +594,7 @@ class WxEventLoop::Impl {
   bool scheduled_ = false;  // a Drain is queued; mutex_
   guint drainSource_ = 0;   // its GLib source while it waits; mutex_
   Clock::time_point drainSince_;  // when the posts began to wait for it; mutex_
+  std::uint64_t lastSeq_ = 0;     // the last post's Pending::seq; mutex_
   std::uint64_t wakes_ = 0;                                   // mutex_
 
   // UI thread only.
@@ -431,6 +604,14 @@ class WxEventLoop::Impl {
   WatchId nextWatch_ = 0;
   Clock::time_point lastFdTurn_;  // the sockets were last served or found idle
   GSource* guard_;
+  guint yield_ = 0;               // the yield point while armed
+  Clock::time_point yieldSince_;  // when it was armed
+  Clock::duration ownWork_{};     // the ticks' and drains' time since then
+  bool holding_ = false;          // the timers and drains hold back (Holding)
+  Clock::time_point holdSince_;
+  std::vector<std::pair<WindowHandle, std::uint32_t>> owed_;  // ticks kept during a hold
+  Clock::time_point lastTickEnd_;  // the last timer tick ended
+  Clock::duration lastTick_{};     // and took so long
 
   // Last member: destroyed first, dropping any wake still queued for us.
   wxEvtHandler waker_;

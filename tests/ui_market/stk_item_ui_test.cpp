@@ -264,6 +264,31 @@ TEST_F(TileUiTest, ARecordNamesOnlyTheTileThatShowsIt) {
   EXPECT_EQ(named(second), kNoWindow);
 }
 
+// A tile detached while it still shows a record lets the record go: the
+// record names no tile any more (the dispatcher would tell a gone handle).
+// One that another tile has taken meanwhile keeps naming that one.
+TEST_F(TileUiTest, ADetachedTileReleasesTheRecordsName) {
+  CKJData* first = AddRecord(Spec());
+  CKJData* second = AddRecord(Spec(u"000660"));
+  CSTKItem* a = MakeTile(wxPoint(10, 10), first);
+  CSTKItem* b = MakeTile(wxPoint(200, 10), second);
+  CSTKItem* c = MakeTile(wxPoint(400, 10), second);  // takes the second from b
+  const auto named = [&](CKJData* record) {
+    CMyLock lock(dm->DispatchMutex());
+    return record->tile.load();
+  };
+  ASSERT_EQ(named(first), a->Handle());
+  ASSERT_EQ(named(second), c->Handle());
+  a->Detach();
+  b->Detach();
+  EXPECT_EQ(named(first), kNoWindow);
+  EXPECT_EQ(named(second), c->Handle());
+  EXPECT_EQ(a->GetRecord(), nullptr);
+  EXPECT_EQ(a->Handle(), kNoWindow);
+  a->Detach();  // again: nothing more happens
+  EXPECT_EQ(named(first), kNoWindow);
+}
+
 // A rebind (a jump scroll of the board) under a pointer resting on the heat
 // strip starts the hover afresh: the tip shows the new record's value, never
 // the previous record's.

@@ -268,8 +268,8 @@ TEST(HeadlessLoop, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
   }
 }
 
-// A socket that stays readable is not read while posted messages wait: a
-// chain of 200 messages, each posting the next, runs to its end first.
+// A socket that stays readable is not read while the posted messages that
+// were waiting before it wait: 200 of them are all handled first.
 TEST(HeadlessLoop, PostedMessagesAreServedBeforeAReadableSocket) {
   HeadlessLoop loop;
   int p[2];
@@ -279,14 +279,11 @@ TEST(HeadlessLoop, PostedMessagesAreServedBeforeAReadableSocket) {
   const auto watch = loop.WatchFd(p[0], FdEvents::kRead, [&](bool readable, bool, bool) { readiness += readable; });
   Recorder target;
   const WindowHandle h = loop.Register(&target);
-  int readinessDuringChain = 0;
-  target.onMessage = [&](WindowMessage& m) {
-    readinessDuringChain += readiness;
-    if (m.wParam < 199) loop.Post(h, WindowMessage(1, m.wParam + 1));
-  };
-  ASSERT_TRUE(loop.Post(h, WindowMessage(1, 0)));
+  int readinessWhileWaiting = 0;
+  target.onMessage = [&](WindowMessage&) { readinessWhileWaiting += readiness; };
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(loop.Post(h, WindowMessage(1, i)));
   ASSERT_TRUE(loop.RunUntil([&] { return target.codes.size() == 200 && readiness > 0; }, kLimit));
-  EXPECT_EQ(readinessDuringChain, 0);
+  EXPECT_EQ(readinessWhileWaiting, 0);
   loop.UnwatchFd(watch);
   ::close(p[0]);
   ::close(p[1]);

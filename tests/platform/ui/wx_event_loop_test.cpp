@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,6 +161,90 @@ TEST_F(WxEventLoopTest, OrderHoldsAcrossANestedLoop) {
   for (std::uint32_t c = 1; c <= 3; ++c) loop.Post(handle, WindowMessage(c));
   ASSERT_TRUE(test::PumpUntil([&] { return target.codes.size() == 4; }));
   EXPECT_EQ(target.codes, (std::vector<std::uint32_t>{1, 2, 3, 9}));
+}
+
+// Posting order on every path at once: drains cut by their time budget (a
+// flood of 300 us handlers), drains given by the guard and between the ticks
+// of a busy timer, drains inside a modal loop two deep, handlers that post
+// again, a window unregistered in the middle of a drain and a thread posting
+// meanwhile. Every post is numbered in the order Post was called; what is
+// delivered arrives in that order, and nothing arrives for the gone window.
+TEST_F(WxEventLoopTest, PostingOrderHoldsOnEveryPath) {
+  using Clock = std::chrono::steady_clock;
+  std::mutex numbering;
+  std::uintptr_t lastNumber = 0;
+  // Numbered and posted under one lock, so the numbers give the posting order.
+  auto post = [&](WindowHandle h, std::uint32_t code) {
+    std::lock_guard lock(numbering);
+    loop.Post(h, WindowMessage(code, ++lastNumber));
+  };
+  auto task = [&](std::vector<std::uintptr_t>& into) {
+    std::lock_guard lock(numbering);
+    const std::uintptr_t n = ++lastNumber;
+    loop.RunOnLoop([&into, n] { into.push_back(n); });
+  };
+  auto spin = [](Clock::duration d) {
+    const auto end = Clock::now() + d;
+    while (Clock::now() < end) {
+    }
+  };
+  std::vector<std::uintptr_t> delivered;
+  Recorder gone, busy;
+  const WindowHandle goneHandle = loop.Register(&gone);
+  const WindowHandle busyHandle = loop.Register(&busy);
+  bool goneUnregistered = false;
+  int afterUnregister = 0, depth = 0, deepest = 0;
+  std::atomic<bool> stop{false};
+  gone.onMessage = [&](WindowMessage& m) {
+    afterUnregister += goneUnregistered;
+    delivered.push_back(m.wParam);
+  };
+  busy.onTimer = [&](std::uint32_t) { spin(6ms); };
+  const auto start = Clock::now();
+  target.onMessage = [&](WindowMessage& m) {
+    delivered.push_back(m.wParam);
+    spin(300us);
+    if (m.wParam % 7 == 0 && !stop) post(handle, 2);  // a handler that posts again
+    if (m.code == 3 && depth < 2) {
+      // A message box, and inside it another.
+      ++depth;
+      deepest = std::max(deepest, depth);
+      wxGUIEventLoop modal;
+      wxTimer end;
+      const auto until = Clock::now() + 40ms;
+      end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (Clock::now() >= until && modal.IsRunning()) modal.Exit();  // the inner one ends first
+      });
+      end.Start(2);
+      modal.Run();
+      --depth;
+    }
+    if (!goneUnregistered && Clock::now() - start > 250ms) {
+      loop.Unregister(goneHandle);  // its messages still queued are dropped
+      goneUnregistered = true;
+    }
+  };
+  std::thread producer([&] {
+    for (int i = 0; !stop; ++i) {
+      post(i % 5 == 0 ? goneHandle : handle, (i == 101 || i == 102) ? 3 : 1);
+      if (i % 11 == 0) task(delivered);
+      if (i % 4 == 0) std::this_thread::sleep_for(1ms);
+    }
+  });
+  loop.SetTimer(busyHandle, 1, 5ms);
+  while (Clock::now() - start < 500ms) g_main_context_iteration(nullptr, TRUE);
+  stop = true;
+  producer.join();
+  loop.KillTimer(busyHandle, 1);
+  ASSERT_TRUE(loop.Post(handle, WindowMessage(99, ~std::uintptr_t{0})));
+  ASSERT_TRUE(test::PumpUntil([&] { return !delivered.empty() && delivered.back() == ~std::uintptr_t{0}; }, 20s))
+      << delivered.size() << " last " << (delivered.empty() ? 0 : delivered.back()) << " depth " << depth;
+  EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
+  EXPECT_EQ(std::adjacent_find(delivered.begin(), delivered.end()), delivered.end());
+  EXPECT_TRUE(goneUnregistered);
+  EXPECT_EQ(afterUnregister, 0);
+  EXPECT_EQ(deepest, 2);
+  loop.Unregister(busyHandle);
 }
 
 // The client end of a local connection, read as the program's socket reads:
@@ -548,7 +633,8 @@ TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
 }
 
 // A peer that keeps the socket readable: the UI thread still handles every
-// posted message before it reads again, and it still paints.
+// posted message that was waiting before it reads again, and it still
+// paints.
 TEST_F(FdWatchTest, PostedMessagesAndPaintingComeBeforeAReadableSocket) {
   wxFrame frame(nullptr, wxID_ANY, "paint", wxPoint(40, 40), wxSize(200, 150));
   int paints = 0;
@@ -562,25 +648,22 @@ TEST_F(FdWatchTest, PostedMessagesAndPaintingComeBeforeAReadableSocket) {
   ASSERT_EQ(write(fds[1], "x", 1), 1);  // never read: readable for good
   int readiness = 0;
   const auto watch = loop.WatchFd(fds[0], FdEvents::kRead, [&](bool r, bool, bool) { readiness += r; });
-  Recorder chain;
-  const WindowHandle h = loop.Register(&chain);
-  int readinessDuringChain = 0;
-  chain.onMessage = [&](WindowMessage& m) {
-    readinessDuringChain += readiness;
-    if (m.wParam < 199) loop.Post(h, WindowMessage(1, m.wParam + 1));
-  };
+  Recorder waiting;
+  const WindowHandle h = loop.Register(&waiting);
+  int readinessWhileWaiting = 0;
+  waiting.onMessage = [&](WindowMessage&) { readinessWhileWaiting += readiness; };
   const int paintsBefore = paints;
   frame.Refresh();
-  ASSERT_TRUE(loop.Post(h, WindowMessage(1, 0)));
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(loop.Post(h, WindowMessage(1, i)));
   // wx's own pump would run for as long as the socket is readable: one
   // GLib iteration at a time instead.
   const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while ((chain.codes.size() < 200 || paints == paintsBefore || readiness == 0) &&
+  while ((waiting.codes.size() < 200 || paints == paintsBefore || readiness == 0) &&
          std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, FALSE);
   }
-  EXPECT_EQ(chain.codes.size(), 200u);
-  EXPECT_EQ(readinessDuringChain, 0) << "the socket was read while messages waited";
+  EXPECT_EQ(waiting.codes.size(), 200u);
+  EXPECT_EQ(readinessWhileWaiting, 0) << "the socket was read while messages waited";
   EXPECT_GT(paints, paintsBefore) << "the readable socket starved the painting";
   EXPECT_GT(readiness, 0);
   loop.UnwatchFd(watch);
