@@ -3,7 +3,8 @@
 // replies and follow the stock's live quotes minute by minute; stale minute
 // candles are asked for again until today's come; a 5-minute chart asks
 // with CNT 400 for the next stock; in the evening the minute chart ends at
-// the peer's session minute, or at the close when its market is closed.
+// the peer's session minute, or at the close when its market is closed and
+// no trade comes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -287,16 +288,27 @@ TEST_F(ChartPaneEndToEnd, AtNineInTheEveningAClosedMarketKeepsTheMinuteChartAtTh
   const std::u16string code = StockAt(4);
   Choose(code);
   ASSERT_TRUE(Filled(code));
-  // The evening's quotes reach the tick list; the minute chart keeps the
-  // day's last candle.
+  // The tick list holds the day's last trades, up to the close; the minute
+  // chart keeps the day's last candle, the daily chart the day's candle.
   ASSERT_TRUE(test::PumpUntil([&] { return hoga.Ticks().GetItemCount() >= 10; }, 30s));
-  EXPECT_GE(RowTime(hoga.Ticks().GetItemText(0, 0)), 210000);
+  const int rows = hoga.Ticks().GetItemCount();
+  const std::int32_t newestRow = RowTime(hoga.Ticks().GetItemText(0, 0));
+  EXPECT_GT(newestRow, 152900);
+  EXPECT_LE(newestRow, 153000);
   const TICK newest = *pane_->RightChart().Series()->GetTick(0);
   EXPECT_EQ(newest.date, 20240105);
   EXPECT_EQ(newest.time, 152900);
   EXPECT_GT(newest.volume, 0);
+  const TICK day = *pane_->LeftChart().Series()->GetTick(0);
+  EXPECT_EQ(day.date, 20240105);
+  EXPECT_EQ(day.close, newest.close);
   EXPECT_EQ(ServerMinute(*dm_) / 10000, 20240105);
   EXPECT_GE(ServerMinute(*dm_) % 10000, 2100);
+  // Closed: no trade comes in the evening, however long one waits.
+  test::PumpFor(2s);
+  EXPECT_EQ(hoga.Ticks().GetItemCount(), rows);
+  EXPECT_EQ(DataLog().find("\"trades\": [[\""), std::string::npos) << DataLog().substr(0, 2000);
+  EXPECT_EQ(pane_->RightChart().Series()->GetTick(0)->volume, newest.volume);
   Stop(app);
 }
 
