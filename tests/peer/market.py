@@ -114,7 +114,7 @@ class Stock:
         self.name = name
         self.market = market
         self.etf = etf
-        self.base = base  # previous close (KPRC)
+        self.base = base  # the price its days are drawn around (price_path.py); the fixture's previous close
         self.up_limit = align(base * 13 // 10, market, etf)
         self.down_limit = align(base * 7 // 10, market, etf)
         self.price = base

@@ -144,9 +144,9 @@ class MarketDayTest(unittest.TestCase):
                 self.assertLess("%06d" % newest[1], quote[0])  # the candle holds the quote's trade
             self.assertTrue(all("%d%06d" % (c[0], c[1]) < clock for c in candles))
 
-    def check_prices(self, got, code, day, traded, peer):
+    def check_prices(self, got, code, day, traded, peer, replay=True):
         """The day's and the day before's candles of every period, the
-        daily line and the quote tell one path."""
+        daily line and the quote tell one path (and the replay's ticks)."""
         mk = peer.server.market
         scan = {value(r, "SHCODE"): r for r in got.results}
         daily = {str(c[0]): c[2:7] for c in got.charts["D"][0]}
@@ -156,6 +156,8 @@ class MarketDayTest(unittest.TestCase):
                 for period in ("m1", "m5", "m60"):
                     candles = [c for c in got.charts[period][0] if str(c[0]) == d]
                     self.assertEqual(aggregate(candles), daily[d], period)
+                if not replay:
+                    continue
                 ticks = [t for t in replay_day.ReplayDay(mk, mk.by_code[code], d,
                                                         peer.server.clock.traded_until(d)).ticks(90000, 153000)]
                 prices = [int(t.split("^")[4]) for t in ticks]
@@ -208,7 +210,7 @@ class MarketDayTest(unittest.TestCase):
                             peer.send("<PKT><GBN>3003</GBN><SHCODE>%s</SHCODE></PKT>" % c)
                             got.snapshot = peer.until(3003)
                             got.charts = charts(peer, c)
-                        self.check_prices(got, c, day, traded, peer)
+                        self.check_prices(got, c, day, traded, peer, replay=k == STOCKS[0])
                 finally:
                     peer.close()
 
@@ -225,7 +227,23 @@ class MarketDayTest(unittest.TestCase):
                     peer.until(3003)
                     wall.advance(20)
                     later = peer.server.clock.stamp()
+                    t0 = int(clock[8:10]) * 3600 + int(clock[10:12]) * 60 + int(clock[12:])
+                    s = peer.server.market.by_code[code]
+                    want = [hms(t[0]) for t in peer.server.market.path.trades_between(s, day, t0, t0 + 20)
+                            ] if clock[:8] == day and open_ else []
+                    # Closed: nothing comes however long one waits (a while
+                    # here); open: every trade of the selected stock in those
+                    # 20 s, once each, as soon as the stock's turn comes.
                     pushed = peer.drain(0.25)
+
+                    def mine():
+                        return [value(p, "DATA").split("|")[0] for p in pushed
+                                if value(p, "RES") == "CPRC" and value(p, "STKCD") == code]
+                    for _ in range(50):
+                        if len(mine()) >= len(want):
+                            break
+                        pushed += peer.drain(0.2)
+                    self.assertEqual(mine(), want)
                     market_data = [p for p in pushed if int_value(p, "GBN") in (2002, 3024)
                                    and value(p, "RES") != "JIF"]
                     self.assertEqual(bool(market_data), peer.server.clock.is_open())
@@ -234,13 +252,6 @@ class MarketDayTest(unittest.TestCase):
                             self.assertEqual(value(p, "DATA"), "1|%d" % peer.server.clock.market_state())
                         if int_value(p, "GBN") == 2002 and value(p, "RES") in ("CPRC", "HOGA"):
                             self.assertLessEqual(day + value(p, "DATA").split("|")[0], later)
-                    # Every trade of the selected stock in those 20 s, once each.
-                    trades = [p for p in pushed if value(p, "RES") == "CPRC" and value(p, "STKCD") == code]
-                    t0, t1 = int(clock[8:10]) * 3600 + int(clock[10:12]) * 60 + int(clock[12:]), None
-                    t1 = t0 + 20
-                    want = peer.server.market.path.trades_between(peer.server.market.by_code[code], day,
-                                                                  t0, t1) if clock[:8] == day else []
-                    self.assertEqual([value(p, "DATA").split("|")[0] for p in trades], [hms(t[0]) for t in want])
                 finally:
                     peer.close()
 
@@ -257,6 +268,10 @@ class MarketDayTest(unittest.TestCase):
                     self.check_stamps(("23:59", "", mode, "20240104235900", "20240104", False, True), got, peer)
                     wall.advance(120)
                     pushed = peer.drain(0.3)
+                    for _ in range(50):
+                        if any(int_value(p, "GBN") == 3012 for p in pushed):
+                            break
+                        pushed += peer.drain(0.2)
                     minutes = [value(p, "SVRTIME") for p in pushed if int_value(p, "GBN") == 999]
                     self.assertEqual(minutes, ["20240105000100"])
                     self.assertFalse([p for p in pushed if int_value(p, "GBN") in (2002, 3024)

@@ -262,9 +262,14 @@ TEST_F(ChartPaneEndToEnd, AtNineInTheEveningTheMinuteChartEndsAtTheSessionsMinut
   EXPECT_EQ(newest.date, 20240105);
   EXPECT_GE(newest.time, 100000);
   EXPECT_LT(newest.time, 103000);
+  // The rows are the day's trades, newest first: the snapshot's from the
+  // morning before the session's 10:00, then the live ones.
   for (int r = 0; r < hoga.Ticks().GetItemCount(); ++r) {
-    EXPECT_GE(RowTime(hoga.Ticks().GetItemText(r, 0)), 100000) << "row " << r;
+    EXPECT_GT(RowTime(hoga.Ticks().GetItemText(r, 0)), 90000) << "row " << r;
     EXPECT_LE(RowTime(hoga.Ticks().GetItemText(r, 0)), newest.time + 59) << "row " << r;
+    if (r > 0) {
+      EXPECT_LE(RowTime(hoga.Ticks().GetItemText(r, 0)), RowTime(hoga.Ticks().GetItemText(r - 1, 0))) << "row " << r;
+    }
   }
   // Every minute of the morning traded: no flat filler candles.
   int flat = 0;
