@@ -9,9 +9,9 @@ date of --date in place of the wall's date when one is given.
 Trading hours are 09:00 to 15:30 on weekdays, the 15:30 minute included.
 How the clock meets the hours is chosen once, when the peer starts:
   the wall is inside the hours        the clock is the wall
-  outside, after-hours "session"      the peer plays the last trading day's
-                                      session from 10:00 (see below) and
-                                      runs with the wall from there
+  outside, after-hours "session"      the peer plays a session of its own
+                                      from 10:00 (see below) and runs with
+                                      the wall from there
   outside, after-hours "closed"       the clock is the wall, the market is
                                       closed
 Either way the market is open while the clock is inside the hours, so a
