@@ -276,8 +276,8 @@ class PricePath:
             buys = list(volumes)
         else:
             buys = [int(v * (0.3 + 0.4 * u())) for v in volumes]
-        # Busy stocks: a trade in most seconds, so a chosen stock moves while one looks.
-        counts = [min(v, 45 + int(u() * 16)) for v in volumes]
+        # A trade every three seconds or so, as a replayed day has them.
+        counts = [min(v, 12 + int(u() * 17)) for v in volumes]
         return Minutes(bar, opens, highs, lows, closes, volumes, buys, counts)
 
     def trades(self, stock, ymd, j):

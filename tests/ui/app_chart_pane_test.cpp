@@ -224,10 +224,16 @@ TEST_F(ChartPaneEndToEnd, StaleMinuteCandlesAreAskedForAgainUntilTodaysCome) {
   test::PumpFor(500ms);
   const int asked = Count(DataLog(), Request(code, "m1", 2, 1200));
   const TICK before = *pane_->RightChart().Series()->GetTick(0);
-  test::PumpFor(2500ms);
+  // The stock's next trades (a few seconds apart) are folded in.
+  EXPECT_TRUE(test::PumpUntil(
+      [&] {
+        const TICK after = *pane_->RightChart().Series()->GetTick(0);
+        return after.time != before.time || after.volume > before.volume;
+      },
+      20s))
+      << "no quote was folded";
+  test::PumpFor(500ms);
   EXPECT_EQ(Count(DataLog(), Request(code, "m1", 2, 1200)), asked);
-  const TICK after = *pane_->RightChart().Series()->GetTick(0);
-  EXPECT_TRUE(after.time != before.time || after.volume > before.volume) << "no quote was folded";
   Stop(app);
 }
 
