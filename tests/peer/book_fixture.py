@@ -30,6 +30,34 @@ def hhmmss(seconds):
     return (seconds // 3600) * 10000 + (seconds // 60 % 60) * 100 + seconds % 60
 
 
+def history_lines(stock, date, rng):
+    """30 levels either side of the price, stepped like the book line, at
+    made-up times of the morning: a fixture of its own, apart from the
+    peer's day."""
+    prices = {0: stock.price}
+    for k in range(1, 31):
+        prices[k] = prices[k - 1] + market.tick_size(prices[k - 1], stock.market, stock.etf)
+        below = prices[-(k - 1)]
+        prices[-k] = below - market.tick_size(below, stock.market, stock.etf) if below > 0 else 0
+    lines = []
+    for k in range(-30, 31):
+        price = prices[k]
+        if price <= 0:
+            continue
+        t = "%s09%02d%02d" % (date, rng.randrange(0, 60), rng.randrange(0, 60))
+        if k <= 0:
+            lines.append("%s|%d|%d|0" % (t, price, rng.randrange(100, 30000)))
+        else:
+            lines.append("%s|%d|0|%d" % (t, price, rng.randrange(100, 30000)))
+    return "\n".join(lines)
+
+
+def snapshot_values(mk, stock, at, rng):
+    trades = "\n".join(stock.quote_line(at, rng.randrange(1, 300), rng.choice("+-")) for _ in range(20))
+    return [("SHCODE", stock.code), ("CPKT", stock.quote_line(at)), ("HMAP", history_lines(stock, mk.date, rng)),
+            ("HPKT", stock.book_line(at, rng)), ("CMAP", trades)]
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "market_model", "fixtures")
@@ -37,7 +65,7 @@ def main(argv):
     mk = market.Market(seed=1)
     stock = min((s for s in mk.stocks if s.market == 1 and not s.etf), key=lambda s: (abs(s.base - 10000), s.code))
     rng = random.Random("book-fixture:1")
-    snapshot = data_server.packet(3003, *mk.snapshot_values(stock, hhmmss(START), rng))
+    snapshot = data_server.packet(3003, *snapshot_values(mk, stock, hhmmss(START), rng))
     pushes = []
     for i in range(PUSHES):
         if i % 10 == 9:

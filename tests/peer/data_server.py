@@ -9,8 +9,9 @@ memo), then sends the encoded stock master (3002) and the business dates
 master_first the master goes before the code 1 answer instead. It
 answers scan requests (3014, each search kind) with one result
 packet per stock and the end marker, stock selections (3003) with the
-snapshot, then the stock's memo (3013) and the day's minute totals (3015,
-one line a minute up to the minute before the peer's clock, so the first
+snapshot (the day's last 50 trades in CMAP), then the stock's memo (3013)
+and the day's minute totals (3015, one line a minute up to the minute
+before the peer's clock, so the first
 book push adds a minute), chart requests (3011) with encoded candles, replay
 summary requests (3001 TYPE "TOT") with the day's minutes of replay_day.py
 (and, for a day other than the business date, the stock's master as 3018),
@@ -24,7 +25,7 @@ book lines are shorter than 20 characters or carry quantities near the
 32-bit limit.
 The connection's log keeps every request, and the time, price and trade
 volume of every price push sent at a rate ("trades": lists [code, HHMMSS,
-price, volume], the latest TRADE_LOG_LIMIT).
+price, volume], the latest TRADE_LOG_LIMIT; the trade's own time).
 
 Time: one session clock (session_clock.py) over the wall clock in Seoul, or
 over a scenario wall (--clock HHMMSS, --clock-rate) that starts at that time
@@ -32,11 +33,23 @@ of day when the peer starts and runs at that many seconds per second. Inside
 trading hours the session clock is the wall; outside them the peer plays a
 session of its own from 10:00 (--after-hours session, the default) or keeps
 the wall with the market closed (--after-hours closed). The clock's day is
-the market's date; the clock stamps the pushes, the login's and the minute
-events' server time and the scans, gives the market state of the login and
-of the "JIF" pushes (a push of its own when the state changes), ends the
-minute charts at its minute (before 09:00 with the day before) and the
-minute totals at the minute before it.
+the market's business day (a weekend's is the Friday before) and moves on at
+midnight: a running session then pushes the new day's master and dates. The
+clock stamps the login's and the minute events' server time and the scans
+(on a day without trading, the business day's close), gives the market state
+of the login and of the "JIF" pushes (a push of its own on each change),
+ends the minute charts at its minute (before the day's first trade with the
+day before) and the minute totals at the minute before it.
+
+One market day: every price the server sends follows the day's price path
+of the stock (price_path.py): the quotes and the snapshot's trades (each
+stamped with its trade's time), the minute, daily, weekly and monthly
+candles, the scans' daily lines, the book and its history, the replay's
+records and ticks (a day still being traded up to the clock). While the
+clock says closed nothing of the market is pushed (trades, quotes, books,
+indices, heat values), only the market state. The selected stock's every
+trade is pushed, one push each, as the clock passes it (its charts and tick
+list are built from them); other stocks' pushes carry their newest trade.
 
 Stale minute charts (--stale-minutes N): the first N minute-chart requests of
 each connection are answered with candles that end on the business day before
@@ -115,6 +128,8 @@ FLOOD_DATA_CHARS = 80000
 CHART_SHAPES = ("normal", "empty", "short", "huge")
 PUSH_KINDS = ("cprc", "hoga", "jisu", "jif", "ymd", "noise")
 TRADE_LOG_LIMIT = 100000
+CLOSE_SECS = 15 * 3600 + 30 * 60
+RECENT_TRADES = 50  # trades of a snapshot (CMAP): the tick list's length
 
 
 def encode(text):
@@ -232,7 +247,10 @@ class Session:
         self.mode = self.opts.misbehave if number in self.opts.misbehave_on else None
         self.clock = server.clock
         self.stale_left = self.opts.stale_minutes
-        self.last_trade = None  # [code, HHMMSS, price, volume] of the last price push made
+        self.last_trades = []  # [code, HHMMSS, price, volume] of the trades the last push sent
+        self.pushed = {}  # code -> seconds of the stock's last trade pushed, on self.pushed_day
+        self.pushed_day = None
+        self.pushed_from = 0
         self.log = {"number": number, "opening": None, "requests": [], "mode": self.mode, "pushes": 0, "trades": [],
                     "blocked": 0, "flooded": 0}
         self.hostile = self.mode in HOSTILE_SIZES
@@ -285,6 +303,43 @@ class Session:
 
     def hhmmss(self):
         return self.clock.hhmmss()
+
+    # --- the market's day on the clock ---
+
+    def day(self):
+        """The business day now (YYYYMMDD)."""
+        return self.clock.business_day()
+
+    def traded(self, ymd=None):
+        """How far the business day has traded: seconds of its day."""
+        return self.clock.traded_until(ymd or self.day())
+
+    def market_secs(self, ymd=None):
+        """The market's moment on the business day: the clock while it is
+        that day (to the close), the close once the day is over."""
+        return min(self.traded(ymd), CLOSE_SECS)
+
+    def state(self, s, ymd=None, secs=None):
+        ymd = ymd or self.day()
+        return self.market.state(s, ymd, self.traded(ymd) if secs is None else secs)
+
+    def quote_line(self, s, ymd=None):
+        """The stock's quote now, stamped with its last trade's time (the
+        market's moment before the first)."""
+        ymd = ymd or self.day()
+        q = self.state(s, ymd)
+        t = q.last_time if q.last_time is not None else self.market_secs(ymd)
+        return market_mod.quote_line(q, market_mod.hhmmss(t))
+
+    def trade_line(self, s, ymd, trade):
+        """A trade (seconds, price, volume, side) as its quote line."""
+        q = self.market.state(s, ymd, trade[0])
+        return market_mod.quote_line(q, market_mod.hhmmss(trade[0]), trade[2], trade[3])
+
+    def book_line(self, s, ymd=None):
+        ymd = ymd or self.day()
+        secs = self.market_secs(ymd)
+        return market_mod.book_line(self.market.state(s, ymd, secs), market_mod.hhmmss(secs), self.rng)
 
     # --- the session ---
 
@@ -365,8 +420,9 @@ class Session:
         pending.put(None)
 
     def send_login(self):
-        v = self.market.login_values()
-        master = encode(self.market.master_lines())
+        day = self.day()
+        v = self.market.login_values(day)
+        master = encode(self.market.master_lines(day))
         if self.opts.master_first:
             self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(
@@ -377,11 +433,17 @@ class Session:
             self.send(wire(packet(3002, ("DATA", master))))
         self.send(wire(packet(3012, ("DATA", self.dates_text()))))
 
-    def dates_text(self):
+    def dates(self):
+        """The business dates (3012), the business day first; with the
+        holiday option the dates before the clock's day."""
+        day = self.day()
         if not self.opts.holiday:
-            return self.market.dates_text()
-        before = [d for d in market_mod.weekdays_before(self.market.date, 61) if d < self.market.date]
-        return "\n".join(before[:60])
+            return self.market.dates(day)
+        today = self.clock.now().strftime("%Y%m%d")
+        return [d for d in market_mod.weekdays_before(day, 61) if d < today][:60]
+
+    def dates_text(self):
+        return "\n".join(self.dates())
 
     def big_master(self):
         """The encoded big master: the market's stocks and then made-up ones
@@ -429,25 +491,37 @@ class Session:
 
     # --- answers ---
 
+    def scan_stamp(self):
+        """When a scan is taken: the clock on the business day; on a day
+        without trading, the business day's close."""
+        day = self.day()
+        if self.clock.now().strftime("%Y%m%d") == day:
+            return self.stamp()
+        return "%s%06d" % (day, market_mod.hhmmss(CLOSE_SECS))
+
     def result_packet(self, s, kind, stamp=None):
         mk = self.market
-        capture = market_mod.align(s.base + s.step() * self.rng.randrange(-5, 6), s.market, s.etf)
+        day = self.day()
+        q = self.state(s, day)
+        capture = market_mod.align(q.base + s.step() * self.rng.randrange(-5, 6), s.market, s.etf)
         if s.code in mk.near_capture:
-            capture = s.price
-        stamp = stamp or self.stamp()
+            capture = q.price
+        stamp = stamp or self.scan_stamp()
         soc = self.rng.randrange(0, 3)
         btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
+        dates = mk.dates(day)
         return packet(
             kind, ("SHCODE", s.code), ("HNAME", s.name), ("MARKET", s.market),
-            ("CPKT", s.quote_line(self.hhmmss())), ("DT", stamp), ("PRC", capture),
-            ("YUL_YMD", mk.heat(s)), ("REGDT", stamp[:8]), ("ST_YMD", mk.business_dates[5]),
-            ("ED_YMD", mk.business_dates[0]), ("SOC", soc), ("DAY50", mk.daily_lines(s, self.opts.daily_lines)),
+            ("CPKT", self.quote_line(s, day)), ("DT", stamp), ("PRC", capture),
+            ("YUL_YMD", mk.heat(s)), ("REGDT", stamp[:8]), ("ST_YMD", dates[5]),
+            ("ED_YMD", dates[0]), ("SOC", soc),
+            ("DAY50", mk.daily_lines(s, day, self.traded(day), self.opts.daily_lines)),
             ("BTOT", btot), ("STOT", stot))
 
     def answer_scan(self, text):
         kind = int_value(text, "IDX")
         htime = value(text, "HTIME")
-        stamp = htime if (kind == 3016 and len(htime) >= 12) else self.stamp()
+        stamp = htime if (kind == 3016 and len(htime) >= 12) else self.scan_stamp()
         if self.mode in ("big-scan", "market-scan"):
             self.answer_big_scan(kind, stamp)
             self.scanned.set()
@@ -488,12 +562,17 @@ class Session:
         if s is None:
             return
         self.selected = s
-        t = self.hhmmss()
-        trades = "\n".join(s.quote_line(t, self.rng.randrange(1, 300), self.rng.choice("+-")) for _ in range(20))
-        memos = self.market.login_values()["memos"]
+        day = self.day()
+        secs = self.traded(day)
+        # The stock's trades are pushed from here on, each one.
+        self.start_pushes(day)
+        self.pushed[s.code] = secs
+        trades = "\n".join(self.trade_line(s, day, t)
+                           for t in self.market.recent_trades(s, day, secs, RECENT_TRADES))
+        memos = self.market.login_values(day)["memos"]
         self.send(b"".join([
-            wire(packet(3003, ("SHCODE", s.code), ("CPKT", s.quote_line(t)),
-                        ("HMAP", self.market.history_lines(s, self.rng)), ("HPKT", s.book_line(t, self.rng)),
+            wire(packet(3003, ("SHCODE", s.code), ("CPKT", self.quote_line(s, day)),
+                        ("HMAP", self.market.history_lines(s, day, secs, self.rng)), ("HPKT", self.book_line(s, day)),
                         ("CMAP", trades))),
             wire(packet(3013, ("SHCODE", s.code), ("DATA", memos.get(s.code, "%s 메모: 거래량 100%% 증가" % s.name)))),
             wire(packet(3015, ("DATA", self.minute_lines(s)))),
@@ -501,26 +580,27 @@ class Session:
         self.snapshot_sent.set()
 
     def trading_minute(self):
-        """The minute of the business date the clock has reached; the whole
+        """The minute of the business day the clock has reached; the whole
         day once that day is past (on a day without trading)."""
-        return self.clock.minute_on(self.market.business_dates[0])
+        return self.clock.minute_on(self.day())
 
     def minute_lines(self, s):
         """STAMP|TOTASK|TOTBID a minute of the business date, from 09:00 (or
         an hour back when the clock is earlier) to the minute before the
         clock, at most to 15:30."""
+        day = self.day()
         minute = self.trading_minute()
         last = min(minute - 1, 15 * 60 + 30)
         first = 9 * 60 if last >= 9 * 60 else max(0, last - 59)
-        rng = random.Random("minutes:%s:%s" % (self.opts.seed, s.code))
+        rng = random.Random("minutes:%s:%s:%s" % (self.opts.seed, s.code, day))
         lines = []
         for m in range(first, last + 1):
             ask, bid = rng.randrange(1000, 900000), rng.randrange(1000, 900000)
-            lines.append("%s%02d%02d00|%d|%d" % (self.market.business_dates[0], m // 60, m % 60, ask, bid))
+            lines.append("%s%02d%02d00|%d|%d" % (day, m // 60, m % 60, ask, bid))
         return "\n".join(lines)
 
     def book_push_line(self, s, t):
-        line = s.book_line(t, self.rng)
+        line = self.book_line(s)
         if self.opts.odd_books:
             roll = self.rng.random()
             if roll < 0.1:
@@ -540,39 +620,42 @@ class Session:
             return
         period = value(text, "TM", "D")
         count = max(1, min(int_value(text, "CNT", 400) or 400, 2000))
+        day = self.day()
         newest_day = None
         if period.startswith("m") and self.stale_left > 0:
             self.stale_left -= 1
-            newest_day = self.market.business_dates[1]
-        elif period.startswith("m") and self.trading_minute() < session_clock.OPEN_MINUTE:
-            # Before the open the day has no minute candles yet.
-            newest_day = self.market.business_dates[1]
-        lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, self.trading_minute(), newest_day)
+            newest_day = market_mod.price_path.previous_weekday(day)
+        # Before the day's first trade the day has no candles yet: the
+        # minute candles end with the day before.
+        lines = self.market.chart_lines(s, period, count, self.opts.chart_shape, day, self.traded(day), newest_day)
         data = encode(lines)
         if self.mode == "chart-bomb":
             # One short flat candle over and over: the most lines a few
             # hundred KB can carry.
-            data = encode_repeated("%s|0|5|5|5|5|1\n" % self.market.date, self.size)
+            data = encode_repeated("%s|0|5|5|5|5|1\n" % day, self.size)
         self.send(wire(packet(
             3011, ("STKCD", s.code), ("TM", period), ("CHART_ID", int_value(text, "CHART_ID")),
-            ("DATA", data), ("CPKT", s.quote_line(self.hhmmss())))))
+            ("DATA", data), ("CPKT", self.quote_line(s, day)))))
         if self.mode == "chart-bomb":
             self.log["misbehaved"] += 1
 
     def answer_replay_summary(self, text):
-        """A replay day's per-minute summary (TYPE "TOT"); for a day other
-        than the business date, the stock's master of that day follows as
-        3018."""
+        """A replay day's per-minute summary (TYPE "TOT"), as far as the
+        day has gone; for a day other than the business date, the stock's
+        master of that day follows as 3018."""
         code = value(text, "SHCODE")
         ymd = value(text, "YMD")
         s = self.market.by_code.get(code)
-        lines = replay_day.ReplayDay(self.market, s, ymd).summary() if s is not None else []
+        lines = []
+        if s is not None and replay_day.is_day(ymd):
+            lines = replay_day.ReplayDay(self.market, s, ymd, self.clock.traded_until(ymd)).summary()
         memo = "%s %s 복기" % (s.name, ymd) if s is not None else ""
         self.send(wire(packet(
             3001, ("SHCODE", code), ("MARKET", value(text, "MARKET")), ("YMD", ymd), ("TYPE", "TOT"),
             ("SOC", memo), ("ZIP", "NO"), ("DATA", "\r\n".join(lines)))))
-        if s is not None and ymd != self.market.date:
-            self.send(wire(s.master_text().replace("<GBN>3002</GBN>", "<GBN>3018</GBN>")))
+        if s is not None and ymd != self.day():
+            bar = self.market.path.bar(s, ymd) if replay_day.is_day(ymd) else None
+            self.send(wire(s.master_text(bar).replace("<GBN>3002</GBN>", "<GBN>3018</GBN>")))
 
     def send_replay_bomb(self, text):
         """A chunk of the request's stock and IX whose DATA decodes to
@@ -593,16 +676,16 @@ class Session:
         s = self.selected
         if s is None:
             return
-        t = self.hhmmss()
+        # The stock as it stands, over and over: a flood changes no price.
+        day = self.day()
+        quote = self.quote_line(s, day)
         pool = []
         for n in range(2048):
             if n % 2 == 0:
-                pool.append(wire(packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))))
+                pool.append(wire(packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", self.book_line(s, day)))))
             else:
-                vol = self.market.move(s)
                 btot, stot = self.market.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
-                pool.append(wire(packet(2002, ("RES", "CPRC"), ("STKCD", s.code),
-                                        ("DATA", s.quote_line(t, vol, self.rng.choice("+-"))),
+                pool.append(wire(packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", quote),
                                         ("BTOT", btot), ("STOT", stot))))
         sent = 0
         try:
@@ -646,47 +729,90 @@ class Session:
 
     # --- real-time pushes ---
 
+    def start_pushes(self, day):
+        """Trades are pushed from the moment a session starts on a day: a
+        new day (at midnight) starts over."""
+        if self.pushed_day != day:
+            self.pushed_day = day
+            self.pushed = {}
+            self.pushed_from = self.traded(day)
+
+    def trade_push(self, s, day, trade):
+        btot, stot = self.market.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
+        self.last_trades.append([s.code, "%06d" % market_mod.hhmmss(trade[0]), trade[1], trade[2]])
+        return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", self.trade_line(s, day, trade)),
+                      ("BTOT", btot), ("STOT", stot))
+
+    def price_pushes(self, pick):
+        """The price pushes of a stock: for the selected stock (whose charts
+        and tick list the client builds from them) every trade since its
+        last push, one push each; for another stock its newest trade, when
+        it has not been pushed yet. Nothing new: another stock, or nothing."""
+        mk = self.market
+        day = self.day()
+        self.start_pushes(day)
+        secs = self.traded(day)
+        for tries in range(4):
+            s = pick() if tries == 0 else self.rng.choice(mk.stocks)
+            since = self.pushed.get(s.code, self.pushed_from)
+            if self.selected is not None and s.code == self.selected.code:
+                trades = mk.path.trades_between(s, day, since, secs)
+            else:
+                last = mk.recent_trades(s, day, secs, 1)
+                trades = [t for t in last if t[0] > since]
+            if trades:
+                self.pushed[s.code] = trades[-1][0]
+                return [self.trade_push(s, day, t) for t in trades]
+        return []
+
     def one_push(self):
+        """The packets of one push, as texts (none while the market is
+        closed, except the market state)."""
         mk = self.market
         kinds = self.opts.push_kinds
         kind = self.rng.choice(kinds)
         if kind == "hoga" and self.selected is None:
             kind = "cprc" if "cprc" in kinds else kind
+        if kind == "jif":
+            return [self.state_push()]
+        if not self.clock.is_open():
+            return []
         t = self.hhmmss()
         if kind == "hoga" and self.selected is not None:
             s = self.selected
-            return packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", self.book_push_line(s, t)))
+            return [packet(2002, ("RES", "HOGA"), ("STKCD", s.code), ("DATA", self.book_push_line(s, t)))]
         if kind == "noise":
             other = self.rng.choice(mk.stocks)
             if self.selected is None or self.rng.random() < 0.4:
                 if self.selected is not None and other.code == self.selected.code:
                     other = mk.stocks[(mk.stocks.index(other) + 1) % len(mk.stocks)]
-                return packet(2002, ("RES", "HOGA"), ("STKCD", other.code), ("DATA", other.book_line(t, self.rng)))
+                return [packet(2002, ("RES", "HOGA"), ("STKCD", other.code), ("DATA", self.book_line(other)))]
             s = self.selected
             res = self.rng.choice(("JHO", "UHO", "YK", "hoga", "Hoga", "hOGA"))
-            return packet(2002, ("RES", res), ("STKCD", s.code), ("DATA", s.book_line(t, self.rng)))
+            return [packet(2002, ("RES", res), ("STKCD", s.code), ("DATA", self.book_line(s)))]
         if kind == "jisu":
             code = self.rng.choice(sorted(mk.indices))
-            return packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))
-        if kind == "jif":
-            return self.state_push()
+            return [packet(2002, ("RES", "JISU"), ("UPCODE", code), ("DATA", "%06d|%.2f" % (t, mk.move_index(code))))]
         if kind == "ymd":
             pool = self.last_scan or mk.stocks
             lines = ["%s|%s" % (s.code, mk.heat(s, self.rng)) for s in self.rng.sample(pool, min(3, len(pool)))]
-            return packet(3024, ("DATA", "\n".join(lines)))
-        pool = self.last_scan if self.last_scan and self.rng.random() < 0.7 else mk.stocks
-        if self.selected is not None and self.rng.random() < 0.2:
-            s = self.selected
-        else:
-            s = self.rng.choice(pool)
-        vol = mk.move(s)
-        line = s.quote_line(t, vol, self.rng.choice("+-"))
-        self.last_trade = [s.code, "%06d" % t, s.price, vol]
-        btot, stot = mk.totals(s, self.rng.randrange(1000, 900000), self.rng.randrange(1000, 900000))
-        return packet(2002, ("RES", "CPRC"), ("STKCD", s.code), ("DATA", line), ("BTOT", btot), ("STOT", stot))
+            return [packet(3024, ("DATA", "\n".join(lines)))]
+
+        def pick():
+            pool = self.last_scan if self.last_scan and self.rng.random() < 0.7 else mk.stocks
+            if self.selected is not None and self.rng.random() < 0.2:
+                return self.selected
+            return self.rng.choice(pool)
+        return self.price_pushes(pick)
 
     def state_push(self):
         return packet(2002, ("RES", "JIF"), ("DATA", "1|%d" % self.clock.market_state()))
+
+    def day_pushes(self):
+        """What a new business day brings at midnight: its master (the
+        previous closes and limits) and its dates."""
+        day = self.day()
+        return [packet(3002, ("DATA", encode(self.market.master_lines(day)))), packet(3012, ("DATA", self.dates_text()))]
 
     def push_loop(self):
         limit = self.opts.push_count
@@ -700,7 +826,11 @@ class Session:
         try:
             if self.opts.push_rate < 0:
                 # As fast as possible: a pool made once, sent in large writes.
-                pool = [wire(self.one_push()) for _ in range(4096)]
+                pool = []
+                for _ in range(4096):
+                    pool.extend(wire(p) for p in self.one_push())
+                if not pool:
+                    return  # a closed market pushes nothing
                 while self.alive and (limit == 0 or sent < limit):
                     n = len(pool) if limit == 0 else min(len(pool), limit - sent)
                     self.send(b"".join(pool[:n]))
@@ -709,37 +839,42 @@ class Session:
                 return
             period = 0.01
             due = 0.0
-            minute = None
+            minute = self.clock.minute_of_day()
             state = self.clock.market_state()
+            day = self.day()
             next_at = time.monotonic()
             while self.alive and (limit == 0 or sent < limit):
                 due += self.opts.push_rate * period
                 n = int(due)
                 due -= n
-                if limit:
-                    n = min(n, limit - sent)
                 out = []
-                for _ in range(n):
-                    self.last_trade = None
-                    out.append(wire(self.one_push()))
-                    if self.last_trade is not None:
-                        trades = self.log["trades"]
-                        trades.append(self.last_trade)
-                        if len(trades) > TRADE_LOG_LIMIT + TRADE_LOG_LIMIT // 10:
-                            del trades[:len(trades) - TRADE_LOG_LIMIT]
+                # The clock first: a new minute, a new day, a new state.
                 now_min = self.clock.minute_of_day()
                 if now_min != minute:
-                    if minute is not None:
-                        stamp = self.stamp()
-                        out.append(wire(packet(999, ("EVT", "MINUTE"), ("DT", stamp), ("SVRTIME", stamp))))
+                    stamp = self.stamp()
+                    out.append(wire(packet(999, ("EVT", "MINUTE"), ("DT", stamp), ("SVRTIME", stamp))))
                     minute = now_min
-                    # The market opens or closes on a minute.
-                    if self.clock.market_state() != state:
-                        state = self.clock.market_state()
-                        out.append(wire(self.state_push()))
+                if self.day() != day:
+                    day = self.day()
+                    out.extend(wire(p) for p in self.day_pushes())
+                if self.clock.market_state() != state:
+                    state = self.clock.market_state()
+                    out.append(wire(self.state_push()))
+                for _ in range(n):
+                    if limit and sent >= limit:
+                        break
+                    self.last_trades = []
+                    texts = self.one_push()
+                    if limit:
+                        texts = texts[:limit - sent]
+                    out.extend(wire(p) for p in texts)
+                    sent += len(texts)
+                    trades = self.log["trades"]
+                    trades.extend(self.last_trades[:len(texts)])
+                    if len(trades) > TRADE_LOG_LIMIT + TRADE_LOG_LIMIT // 10:
+                        del trades[:len(trades) - TRADE_LOG_LIMIT]
                 if out:
                     self.send(b"".join(out))
-                sent += n
                 self.log["pushes"] = sent
                 next_at += period
                 time.sleep(max(0.0, next_at - time.monotonic()))
@@ -754,7 +889,7 @@ class DataServer:
         self.clock = session_clock.SessionClock(wall, opts.date, opts.after_hours)
         self.market = market_mod.Market(opts.seed, opts.stocks, self.clock.start_date(),
                                         getattr(opts, "scan_size", 0), getattr(opts, "odd_names", False))
-        self.chunks = replay_chunks.ReplayChunks(self.market)
+        self.chunks = replay_chunks.ReplayChunks(self.market, self.clock)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.sock.bind(("127.0.0.1", port))

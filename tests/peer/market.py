@@ -1,6 +1,7 @@
 """A seeded market for the local test peer: a few hundred stocks with Korean
 names, their prices, quotes, order books, candles, scans, groups, alarms and
-memos. The same seed and date give the same market.
+memos. The same seed gives the same market; its prices follow one path per
+stock and day (price_path.py), asked for a day and a time of that day.
 
 Standard library only. All texts are the wire's own line formats:
   quote line (26 fields, "|"):  time|sign|change|rate|price|t5|open|t7|high|t9|low|
@@ -12,8 +13,12 @@ Standard library only. All texts are the wire's own line formats:
   chart line (3011 DATA):       date|time|open|high|low|close|volume, newest first
 """
 
+import datetime
 import random
 import threading
+
+import price_path
+from price_path import align, tick_size  # noqa: F401  (the market's own names for them)
 
 PREFIXES = ["삼성", "현대", "엘지", "에스케이", "한화", "롯데", "카카오", "네이버", "셀트", "포스코",
             "대한", "한국", "동아", "신한", "우리", "하나", "케이", "제일", "태양", "미래", "동양", "서울"]
@@ -41,33 +46,8 @@ MEMO_SCANS = [(3007, 2), (3007, 0), (3004, 2), (3006, 0)]
 ZERO_SELL_SCANS = [(k, m) for k in (3004, 3005, 3006, 3007, 3016) for m in (0, 1, 2)]
 
 
-def tick_size(price, market, etf=False):
-    """The exchange's price step (market 1 KOSPI, 2 KOSDAQ, ETFs 5)."""
-    if etf or market not in (1, 2):
-        return 5
-    if price < 1000:
-        return 1
-    if price < 5000:
-        return 5
-    if price < 10000:
-        return 10
-    if price < 50000:
-        return 50
-    if price < 100000:
-        return 100
-    if market == 2:
-        return 100
-    return 500 if price < 500000 else 1000
-
-
-def align(price, market, etf=False):
-    step = tick_size(price, market, etf)
-    return max(step, price // step * step)
-
-
 def weekdays_before(ymd, count):
     """`count` weekdays ending at `ymd` (YYYYMMDD), newest first."""
-    import datetime
     d = datetime.date(int(ymd[:4]), int(ymd[4:6]), int(ymd[6:8]))
     out = []
     while len(out) < count:
@@ -77,13 +57,64 @@ def weekdays_before(ymd, count):
     return out
 
 
+def sign_change(q):
+    change = q.price - q.base
+    if q.price >= q.up_limit:
+        sign = 1
+    elif q.price <= q.down_limit:
+        sign = 4
+    elif change > 0:
+        sign = 2
+    elif change < 0:
+        sign = 5
+    else:
+        sign = 3
+    return sign, change
+
+
+def quote_line(q, hhmmss, tick_volume=0, side="+"):
+    """The quote line of `q` (a Stock or a price_path State)."""
+    sign, change = sign_change(q)
+    rate = change * 100.0 / q.base if q.base else 0.0
+    step = tick_size(q.price, q.market, q.etf)
+    fields = [
+        "%06d" % hhmmss, sign, change, "%.2f" % rate, q.price, "", q.open, "", q.high, "",
+        q.low, side, tick_volume, q.day_volume, 0, q.sell_volume, 0, q.buy_volume, 0,
+        "0.0", 0, q.price + step, q.price, "", 0, q.code,
+    ]
+    return "|".join(str(f) for f in fields)
+
+
+def book_line(q, hhmmss, rng):
+    # Each level one tick from the one before it, the tick taken at that
+    # price, so a book that crosses 10,000 stays on the exchange's grid.
+    fields = ["%06d" % hhmmss]
+    tot_ask = tot_bid = 0
+    ask = bid = q.price
+    for k in range(10):
+        ask += tick_size(ask, q.market, q.etf)
+        if k > 0 and bid > 0:
+            bid -= tick_size(bid, q.market, q.etf)
+        askq = rng.randrange(100, 20000)
+        bidq = rng.randrange(100, 20000) if bid > 0 else 0
+        tot_ask += askq
+        tot_bid += bidq
+        fields += [ask, max(bid, 0), askq, bidq]
+    fields += [tot_ask, tot_bid, 0]
+    return "|".join(str(f) for f in fields)
+
+
+def hhmmss(secs):
+    return secs // 3600 * 10000 + secs // 60 % 60 * 100 + secs % 60
+
+
 class Stock:
     def __init__(self, code, name, market, etf, base, rng):
         self.code = code
         self.name = name
         self.market = market
         self.etf = etf
-        self.base = base  # previous close (KPRC)
+        self.base = base  # the price its days are drawn around (price_path.py); the fixture's previous close
         self.up_limit = align(base * 13 // 10, market, etf)
         self.down_limit = align(base * 7 // 10, market, etf)
         self.price = base
@@ -103,55 +134,25 @@ class Stock:
         return tick_size(self.price, self.market, self.etf)
 
     def sign_change(self):
-        change = self.price - self.base
-        if self.price >= self.up_limit:
-            sign = 1
-        elif self.price <= self.down_limit:
-            sign = 4
-        elif change > 0:
-            sign = 2
-        elif change < 0:
-            sign = 5
-        else:
-            sign = 3
-        return sign, change
+        return sign_change(self)
 
     def quote_line(self, hhmmss, tick_volume=0, side="+"):
-        sign, change = self.sign_change()
-        rate = change * 100.0 / self.base if self.base else 0.0
-        step = self.step()
-        fields = [
-            "%06d" % hhmmss, sign, change, "%.2f" % rate, self.price, "", self.open, "", self.high, "",
-            self.low, side, tick_volume, self.day_volume, 0, self.sell_volume, 0, self.buy_volume, 0,
-            "0.0", 0, self.price + step, self.price, "", 0, self.code,
-        ]
-        return "|".join(str(f) for f in fields)
+        return quote_line(self, hhmmss, tick_volume, side)
 
     def book_line(self, hhmmss, rng):
-        # Each level one tick from the one before it, the tick taken at that
-        # price, so a book that crosses 10,000 stays on the exchange's grid.
-        fields = ["%06d" % hhmmss]
-        tot_ask = tot_bid = 0
-        ask = bid = self.price
-        for k in range(10):
-            ask += tick_size(ask, self.market, self.etf)
-            if k > 0 and bid > 0:
-                bid -= tick_size(bid, self.market, self.etf)
-            askq = rng.randrange(100, 20000)
-            bidq = rng.randrange(100, 20000) if bid > 0 else 0
-            tot_ask += askq
-            tot_bid += bidq
-            fields += [ask, max(bid, 0), askq, bidq]
-        fields += [tot_ask, tot_bid, 0]
-        return "|".join(str(f) for f in fields)
+        return book_line(self, hhmmss, rng)
 
-    def master_text(self):
+    def master_text(self, day=None):
+        """The master entry; with `day` (a price_path Bar) its previous
+        close and limits."""
+        base, up, down = (day.base, day.up_limit, day.down_limit) if day else (self.base, self.up_limit,
+                                                                                self.down_limit)
         return ("<PKT><GBN>3002</GBN><SHCODE>%s</SHCODE><HNAME>%s</HNAME><MARKET>%d</MARKET>"
                 "<ETFGUBUN>%d</ETFGUBUN><ET_SJKRATE>0</ET_SJKRATE><KPRC>%d</KPRC><UPLMTPRICE>%d</UPLMTPRICE>"
                 "<DNLMTPRICE>%d</DNLMTPRICE><PER>%.2f</PER><PBR>%.2f</PBR><ROE>%.2f</ROE>"
                 "<JNILVOL>%d</JNILVOL></PKT>" % (
-                    self.code, self.name, self.market, 1 if self.etf else 0, self.base, self.up_limit,
-                    self.down_limit, self.per, self.pbr, self.roe, self.prev_volume))
+                    self.code, self.name, self.market, 1 if self.etf else 0, base, up,
+                    down, self.per, self.pbr, self.roe, self.prev_volume))
 
 
 class Market:
@@ -190,7 +191,8 @@ class Market:
         if self.scan_size:
             self._grow(random.Random("grow:%s" % seed), names)
         self.by_code = {s.code: s for s in self.stocks}
-        self.business_dates = weekdays_before(date, 60)
+        self.path = price_path.PricePath(seed)
+        self.business_dates = weekdays_before(date, 60)  # of the day the market was made for
         self.indices = {"001": 2650.00, "101": 850.00}
         self.push_rng = random.Random("push:%s" % seed)
         # Stocks whose scan results carry the tiles' badges: a capture price at
@@ -241,7 +243,10 @@ class Market:
 
     # --- what the login reply carries ---
 
-    def login_values(self):
+    def login_values(self, ymd=None):
+        """The login reply's lists on the business day `ymd` (the market's
+        date when None)."""
+        ymd = ymd or self.date
         rng = random.Random("login:%s" % self.seed)
         groups_src = rng.sample(self.stocks, min(12, len(self.stocks)))
         groups = [
@@ -252,10 +257,10 @@ class Market:
         alarm_src = rng.sample(self.stocks, min(5, len(self.stocks)))
         alarms = []
         for i, s in enumerate(alarm_src):
-            step = s.step()
-            alarms.append("%d|%s|%s090000|%d|%s091500|%d" % (
-                i + 1, s.code, self.date, s.base + step, self.date, s.base - step))
-        closing = ["%s|%d|%s" % (s.code, i + 1, self.business_dates[1])
+            base = self.path.bar(s, ymd).base
+            step = tick_size(base, s.market, s.etf)
+            alarms.append("%d|%s|%s090000|%d|%s091500|%d" % (i + 1, s.code, ymd, base + step, ymd, base - step))
+        closing = ["%s|%d|%s" % (s.code, i + 1, price_path.previous_weekday(ymd))
                    for i, s in enumerate(rng.sample(self.stocks, min(5, len(self.stocks))))]
         # Five memos: for the first stock of some scans, then from the whole market.
         memo_src = []
@@ -277,11 +282,16 @@ class Market:
             "memos": memos,
         }
 
-    def master_lines(self):
-        return "\n".join(s.master_text() for s in self.stocks)
+    def master_lines(self, ymd=None):
+        ymd = ymd or self.date
+        return "\n".join(s.master_text(self.path.bar(s, ymd)) for s in self.stocks)
 
-    def dates_text(self):
-        return "\n".join(self.business_dates)
+    def dates(self, ymd=None):
+        """The business dates known on the business day `ymd`, newest first."""
+        return weekdays_before(ymd or self.date, 60)
+
+    def dates_text(self, ymd=None):
+        return "\n".join(self.dates(ymd))
 
     # --- scans ---
 
@@ -293,24 +303,39 @@ class Market:
         size = rng.randrange(15, 40)
         return rng.sample(pool, min(len(pool), self.scan_size or size))
 
-    def daily_lines(self, stock, count=50):
-        """Up to 60 days (the business dates known); now and then a day
-        without trades, sent with open, high, low and volume 0."""
-        rng = random.Random("daily:%s:%s" % (self.seed, stock.code))
-        quiet = random.Random("quiet:%s:%s" % (self.seed, stock.code))
-        close = stock.base
-        lines = []
-        for d in self.business_dates[:count]:
-            step = stock.step()
-            o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
-            h = max(o, close) + step * rng.randrange(0, 4)
-            lo = max(step, min(o, close) - step * rng.randrange(0, 4))
-            vol = rng.randrange(10000, 3000000)
-            if quiet.random() < 0.08:
-                o = h = lo = vol = 0
-            lines.append("%s|%d|%d|%d|%d|%d" % (d, o, h, lo, close, vol))
-            close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
-        return "\n".join(lines)
+    def state(self, stock, ymd, secs):
+        """`stock` on the business day `ymd`, `secs` into it (price_path.State)."""
+        return self.path.state(stock, ymd, secs)
+
+    def day_bars(self, stock, ymd, secs, count):
+        """Up to `count` daily candles (date, open, high, low, close,
+        volume), newest first, ending with the business day `ymd` as far as
+        `secs` has traded it (not at all before its first trade)."""
+        out = []
+        today = self.path.state(stock, ymd, secs)
+        if today.open and count > 0:
+            out.append((ymd, today.open, today.high, today.low, today.price, today.day_volume))
+        day = ymd
+        while len(out) < count:
+            day = price_path.previous_weekday(day)
+            b = self.path.bar(stock, day)
+            out.append((day, b.open, b.high, b.low, b.close, b.volume))
+        return out
+
+    def daily_lines(self, stock, ymd=None, secs=price_path.CLOSE, count=50):
+        """DAY50: the daily lines of the business day `ymd` at `secs`."""
+        bars = self.day_bars(stock, ymd or self.date, secs, count)
+        return "\n".join("%s|%d|%d|%d|%d|%d" % b for b in bars)
+
+    def recent_trades(self, stock, ymd, secs, count):
+        """The day's last `count` trades up to `secs`, newest first:
+        (seconds, price, volume, side)."""
+        out = []
+        j = min(price_path.MINUTES - 1, (min(secs, price_path.CLOSE) - price_path.OPEN - 1) // 60)
+        while j >= 0 and len(out) < count:
+            out.extend(reversed([t for t in self.path.trades(stock, ymd, j) if t[0] <= secs]))
+            j -= 1
+        return out[:count]
 
     def heat(self, stock, rng=None):
         """Ten heat values, the first for the rightmost cell; some below 0
@@ -325,112 +350,126 @@ class Market:
 
     # --- the selected stock ---
 
-    def history_lines(self, stock, rng):
-        # 30 levels either side of the price, stepped like the book line.
-        prices = {0: stock.price}
-        for k in range(1, 31):
-            prices[k] = prices[k - 1] + tick_size(prices[k - 1], stock.market, stock.etf)
-            below = prices[-(k - 1)]
-            prices[-k] = below - tick_size(below, stock.market, stock.etf) if below > 0 else 0
+    def history_lines(self, stock, ymd, secs, rng):
+        """HMAP: every level the day can reach, from its low to its high and
+        twenty levels past either (the depth of the book), each stamped with
+        the moment it last changed: a time of the day so far for the levels
+        the day has traded through, the close of the day before for the
+        others (and for all of them before the open)."""
+        day = self.path.minutes(stock, ymd).bar
+        now = self.path.state(stock, ymd, secs)
+        m, etf = stock.market, stock.etf
+        low, high = day.low, day.high
+        for _ in range(20):
+            low = max(0, low - tick_size(max(low - 1, 1), m, etf))
+            high += tick_size(high, m, etf)
+        before = price_path.previous_weekday(ymd)
+        traded = now.open > 0
+        first = price_path.OPEN + 1
+        last = min(secs, price_path.CLOSE)
         lines = []
-        for k in range(-30, 31):
-            price = prices[k]
-            if price <= 0:
-                continue
-            t = "%s09%02d%02d" % (self.date, rng.randrange(0, 60), rng.randrange(0, 60))
-            if k <= 0:
+        price = low
+        while 0 < price <= high:
+            if traded and now.low <= price <= now.high:
+                t = "%s%06d" % (ymd, hhmmss(first + rng.randrange(0, max(1, last - first + 1))))
+            else:
+                t = "%s%06d" % (before, hhmmss(price_path.OPEN + rng.randrange(0, price_path.CLOSE - price_path.OPEN)))
+            if price <= now.price:
                 lines.append("%s|%d|%d|0" % (t, price, rng.randrange(100, 30000)))
             else:
                 lines.append("%s|%d|0|%d" % (t, price, rng.randrange(100, 30000)))
+            price += tick_size(price, m, etf)
         return "\n".join(lines)
 
-    def snapshot_values(self, stock, hhmmss, rng):
-        """The values of the 3003 snapshot of `stock` at `hhmmss`, in order."""
-        trades = "\n".join(stock.quote_line(hhmmss, rng.randrange(1, 300), rng.choice("+-")) for _ in range(20))
-        return [("SHCODE", stock.code), ("CPKT", stock.quote_line(hhmmss)), ("HMAP", self.history_lines(stock, rng)),
-                ("HPKT", stock.book_line(hhmmss, rng)), ("CMAP", trades)]
-
-    def chart_dates(self, period, count, now_minute=None, newest_day=None):
-        """(date, time) of `count` candles of `period`, newest first: weekdays
-        back from the market's date for "D"; one candle per week ("J", dated
-        its last weekday, its time the ISO year and week YYYYWW) or per month
-        ("M", dated its last weekday); minute candles of the trading hours
-        ending at `now_minute` (minutes since midnight; the day's end when
-        None), within 09:00 to 15:29, or ending with the whole day
-        `newest_day` (YYYYMMDD) when one is given."""
-        import datetime
-        today = datetime.date(int(self.date[:4]), int(self.date[4:6]), int(self.date[6:8]))
-
-        def last_weekday(d):
-            while d.weekday() >= 5:
-                d -= datetime.timedelta(days=1)
-            return d
-
-        minutes = {"m1": 1, "m3": 3, "m5": 5, "m10": 10, "m30": 30, "m60": 60}.get(period)
-        if minutes:
-            per_day = max(1, 390 // minutes)
-            if newest_day is not None or now_minute is None:
-                now_minute = 15 * 60 + 29
-            last = min(max(now_minute, 9 * 60), 15 * 60 + 29)
-            slot = min(per_day - 1, (last - 9 * 60) // minutes)
-            days = weekdays_before(newest_day or self.date, count // per_day + 2)
-            out = []
-            for day in days:
-                for j in range(slot, -1, -1):
-                    m = 9 * 60 + j * minutes
-                    out.append((day, "%02d%02d00" % (m // 60, m % 60)))
-                    if len(out) == count:
-                        return out
-                slot = per_day - 1
-            return out
-        if period == "J":
-            out = []
-            friday = today + datetime.timedelta(days=4 - today.weekday())
-            for k in range(count):
-                d = last_weekday(min(friday - datetime.timedelta(weeks=k), today))
-                iso = d.isocalendar()
-                out.append((d.strftime("%Y%m%d"), "%d%02d" % (iso[0], iso[1])))
-            return out
-        if period == "M":
-            out = []
-            y, m = today.year, today.month
-            for _ in range(count):
-                first_next = datetime.date(y + (m == 12), m % 12 + 1, 1)
-                d = last_weekday(min(first_next - datetime.timedelta(days=1), today))
-                out.append((d.strftime("%Y%m%d"), "0"))
-                y, m = (y - 1, 12) if m == 1 else (y, m - 1)
-            return out
-        return [(d, "0") for d in weekdays_before(self.date, count)]
-
-    def chart_lines(self, stock, period, count, shape="normal", now_minute=None, newest_day=None):
-        """The decoded DATA of a chart reply. `shape` asks for the unusual:
-        "empty" (no lines), "short" (short and non-numeric fields), "huge"
-        (prices near 3,000,000 won, daily volumes near 2**31). `now_minute`
-        and `newest_day` as for chart_dates."""
+    def chart_lines(self, stock, period, count, shape="normal", ymd=None, secs=price_path.CLOSE, newest_day=None):
+        """The decoded DATA of a chart reply, newest first, on the business
+        day `ymd` (the market's date when None) `secs` into it: the daily
+        candles ("D"), a candle per week ("J", dated its last traded day,
+        its time the ISO year and week YYYYWW) or month ("M", dated its last
+        traded day), or the minute candles of the period from 09:00 (the
+        15:29 candle the last of a day), each made of the day's one price
+        path; the minute candles end with the whole day `newest_day` when
+        one is given. `shape` asks for the unusual: "empty" (no lines),
+        "short" (short and non-numeric fields), "huge" (prices near
+        3,000,000 won, daily volumes near 2**31)."""
+        ymd = ymd or self.date
         if shape == "empty":
             return ""
         if shape == "short":
-            return "\n".join(["%s|0|12x00|abc|" % self.date, self.date, "x|y|z", "%s|0|1000|1100|900" % self.date,
+            return "\n".join(["%s|0|12x00|abc|" % ymd, ymd, "x|y|z", "%s|0|1000|1100|900" % ymd,
                                "", "|||||||"])
-        rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))
-        huge = shape == "huge"
-        close = 2950000 if huge else stock.price
+        if shape == "huge":
+            return self._huge_lines(stock, period, count, ymd)
+        minutes = {"m1": 1, "m3": 3, "m5": 5, "m10": 10, "m30": 30, "m60": 60}.get(period)
         lines = []
-        for date, hhmmss in self.chart_dates(period, count, now_minute, newest_day):
-            step = 1000 if huge else stock.step()
-            o = align(close + step * rng.randrange(-3, 4), stock.market, stock.etf)
-            h = max(o, close) + step * rng.randrange(0, 4)
-            lo = max(step, min(o, close) - step * rng.randrange(0, 4))
-            volume = 2**31 - 1 - rng.randrange(0, 5000000) if huge else rng.randrange(1000, 900000)
-            lines.append("%s|%s|%d|%d|%d|%d|%d" % (date, hhmmss, o, h, lo, close, volume))
-            close = align(max(step, close + step * rng.randrange(-6, 7)), stock.market, stock.etf)
+        if minutes:
+            day, until = (newest_day, price_path.CLOSE) if newest_day else (ymd, secs)
+            while len(lines) < count:
+                for c in reversed(self.path.candles(stock, day, minutes, until)):
+                    lines.append("%s|%06d|%d|%d|%d|%d|%d" % ((day,) + c))
+                    if len(lines) == count:
+                        break
+                day, until = price_path.previous_weekday(day), price_path.CLOSE
+            return "\n".join(lines)
+        if period in ("J", "M"):
+            def group(ymd_text):
+                d = datetime.date(int(ymd_text[:4]), int(ymd_text[4:6]), int(ymd_text[6:8]))
+                if period == "J":
+                    iso = d.isocalendar()
+                    return "%d%02d" % (iso[0], iso[1])
+                return d.strftime("%Y%m")
+            bars = []
+            current = None
+            for b in self._bars_back(stock, ymd, secs):
+                key = group(b[0])
+                if key != current:
+                    if len(bars) == count:
+                        break
+                    current = key
+                    bars.append([b[0], key if period == "J" else "0", b[1], b[2], b[3], b[4], b[5]])
+                else:
+                    got = bars[-1]
+                    got[2] = b[1]  # an older day's open
+                    got[3] = max(got[3], b[2])
+                    got[4] = min(got[4], b[3])
+                    got[6] += b[5]
+            return "\n".join("%s|%s|%d|%d|%d|%d|%d" % tuple(b) for b in bars)
+        return "\n".join("%s|0|%d|%d|%d|%d|%d" % b for b in self.day_bars(stock, ymd, secs, count))
+
+    def _bars_back(self, stock, ymd, secs):
+        """The daily candles from the business day back, newest first, as
+        long as asked for."""
+        for b in self.day_bars(stock, ymd, secs, 1):
+            yield b
+            if b[0] != ymd:
+                return
+        day = ymd
+        while True:
+            day = price_path.previous_weekday(day)
+            b = self.path.bar(stock, day)
+            yield (day, b.open, b.high, b.low, b.close, b.volume)
+
+    def _huge_lines(self, stock, period, count, ymd):
+        """Candles near the top of the ranges the client reads, dated as the
+        daily chart is."""
+        rng = random.Random("chart:%s:%s:%s" % (self.seed, stock.code, period))
+        close = 2950000
+        lines = []
+        for date in weekdays_before(ymd, count):
+            o = close + 1000 * rng.randrange(-3, 4)
+            h = max(o, close) + 1000 * rng.randrange(0, 4)
+            lo = max(1000, min(o, close) - 1000 * rng.randrange(0, 4))
+            volume = 2**31 - 1 - rng.randrange(0, 5000000)
+            lines.append("%s|0|%d|%d|%d|%d|%d" % (date, o, h, lo, close, volume))
+            close = max(1000, close + 1000 * rng.randrange(-6, 7))
         return "\n".join(lines)
 
     # --- live moves ---
 
     def move(self, stock):
-        """One trade of `stock`: the price moves by at most two steps within
-        the day's limits. Returns the trade volume."""
+        """One made-up trade of `stock` on its own fields (the book fixture's
+        pushes; the served market follows the price path): the price moves
+        by at most two steps within the day's limits. Returns the volume."""
         rng = self.push_rng
         with self.lock:
             step = stock.step()

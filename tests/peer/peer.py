@@ -16,10 +16,13 @@ tests, the benchmarks and scripts/run.
 
 Time: the peer's market runs on one session clock (session_clock.py). Within
 trading hours (09:00 to 15:30 in Seoul on weekdays) it is the wall clock;
-started outside them the peer plays a session of its own from 10:00, or with
---after-hours closed keeps the wall clock with the market closed. --clock
-and --clock-rate make the wall a scenario's: that time of day when the peer
-starts, running at that rate; --date gives the wall's date.
+started outside them the peer plays a session of its own from 10:00 (where
+that session stands follows from the wall, so a restarted peer goes on with
+it), or with --after-hours closed keeps the wall clock with the market
+closed, pushing no trade. --clock and --clock-rate make the wall a
+scenario's: that time of day when the peer starts, running at that rate;
+--date gives the wall's date. The market's day is the clock's and moves on
+at midnight; its prices follow one path per stock and day (price_path.py).
 
 Port 0 takes a free port. Once both servers listen, one JSON line goes to
 stdout:  {"data_port": 40001, "http_port": 40002}
@@ -168,7 +171,7 @@ def main(argv=None):
     site = Site()
     site.route("/_data/log", lambda r: Reply(200, json.dumps(data.log(), ensure_ascii=False),
                                              {"Content-Type": "application/json; charset=utf-8"}))
-    replay_page.register(site, data.market)
+    replay_page.register(site, data.market, data.clock)
     replay_chunks.register(site, data.chunks)
     scenario = {}
     if args.updates:

@@ -2,7 +2,8 @@
 session (3001 TYPE "HOGA"), after the first one that the web page serves.
 
 Standard library only. The day is replay_day.py's (the same seed, stock and
-day give the same records), ending at 15:30:00, with a dense stretch
+day give the same records), ending at 15:30:00 (a day still being traded at
+the clock's time), with a dense stretch
 DENSE_FROM..DENSE_TO where DENSE_PER_SECOND records share every second (more
 than playback at 128 times can feed: one record a 10 ms tick is 100 a second
 of wall time, 100 / 128 of one a replayed second).
@@ -59,8 +60,11 @@ def tick_time(line):
 
 
 class ReplayChunks:
-    def __init__(self, mk):
+    def __init__(self, mk, clock=None):
+        """`clock`: the session clock, so that a day still being traded is
+        answered as far as it has gone."""
         self.mk = mk
+        self.clock = clock
         self.lock = threading.Lock()
         self.days = {}  # (code, ymd) -> (records, ticks)
         self.entries = []
@@ -74,6 +78,8 @@ class ReplayChunks:
             if key in self.days:
                 return self.days[key]
         day = replay_day.ReplayDay(self.mk, stock, ymd)
+        if not replay_day.is_day(ymd):
+            return [], []
         records = []
         for line in day.records(80000, DAY_END):
             t = record_time(line)
@@ -118,6 +124,11 @@ class ReplayChunks:
         data = cdata = []
         if stock is not None:
             records, ticks = self.day(stock, ymd)
+            until = self.clock.traded_until(ymd) if self.clock is not None else replay_day.WHOLE_DAY
+            if until < replay_day.WHOLE_DAY:
+                # A day being traded: what the clock has reached of it.
+                records = [r for r in records if replay_day.seconds(record_time(r)) <= until]
+                ticks = [t for t in ticks if replay_day.seconds(tick_time(t)) <= until]
             if ix == "0":
                 start = htime // 100 * 100
                 data = [r for r in records if record_time(r) >= start][:CHUNK_LINES]

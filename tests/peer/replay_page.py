@@ -10,7 +10,7 @@ server's market, so the page and the data server's answers share one day.
         answer, UTF-8: <PKT><GBN>3001</GBN><SHCODE/><MARKET/><YMD/><HTIME/>
         <TYPE>HOGA</TYPE><IX>0</IX><ZIP>NO</ZIP><DATA>records</DATA>
         <CDATA>ticks</CDATA></PKT> from 08:00:00 (replay_day.py), empty for
-        an unknown stock.
+        an unknown stock; today's up to the clock's time.
     GET  /_replay/log           the requests seen, as JSON: the raw body, the
                                 mode, and the records and ticks answered.
     GET  /_replay/mode?set=M    how the next answers go (until set again):
@@ -47,8 +47,9 @@ def parse_form(body):
 
 
 class ReplayPage:
-    def __init__(self, mk):
+    def __init__(self, mk, clock=None):
         self.mk = mk
+        self.clock = clock
         self.lock = threading.Lock()
         self.mode = "normal"
         self.log_entries = []
@@ -59,7 +60,8 @@ class ReplayPage:
         ymd = fields.get("ymd", "")
         data = cdata = ""
         if stock is not None:
-            data, cdata = replay_day.first_chunk(self.mk, stock, ymd)
+            until = self.clock.traded_until(ymd) if self.clock is not None else replay_day.WHOLE_DAY
+            data, cdata = replay_day.first_chunk(self.mk, stock, ymd, until=until)
         if mode == "percent":
             data = data.replace("^H^", "^%^")
         records = len([x for x in data.split("\r\n") if x])
@@ -123,9 +125,11 @@ class ReplayPage:
         return Reply(200, body.encode("utf-8"), {"Content-Type": "application/json; charset=utf-8"})
 
 
-def register(site, mk):
-    """Adds the replay data page and its log and controls to `site`."""
-    page = ReplayPage(mk)
+def register(site, mk, clock=None):
+    """Adds the replay data page and its log and controls to `site`; with
+    the session clock a day still being traded is served as far as it has
+    gone."""
+    page = ReplayPage(mk, clock)
     site.route("/kj2_hoga_data.aspx", page.page)
     site.route("/_replay/log", page.log)
     site.route("/_replay/mode", page.set_mode)

@@ -9,16 +9,24 @@ date of --date in place of the wall's date when one is given.
 Trading hours are 09:00 to 15:30 on weekdays, the 15:30 minute included.
 How the clock meets the hours is chosen once, when the peer starts:
   the wall is inside the hours        the clock is the wall
-  outside, after-hours "session"      the peer plays a session of its own:
-                                      the clock starts at 10:00 of that day
-                                      (of the weekday before, on a weekend)
-                                      and runs with the wall from there
+  outside, after-hours "session"      the peer plays a session of its own
+                                      from 10:00 (see below) and runs with
+                                      the wall from there
   outside, after-hours "closed"       the clock is the wall, the market is
                                       closed
 Either way the market is open while the clock is inside the hours, so a
-session that runs on past 15:30 closes as the real one does. A played
-session starts an hour into the day, so that its morning is there to see:
-minute candles, minute totals and the past minutes a scan can ask for.
+session that runs on past 15:30 closes as the real one does, and the
+market's day is the clock's: at midnight the day moves on.
+
+A played session starts an hour into the day, so that its morning is there
+to see. Where it stands follows from the wall alone, so a restarted peer
+goes on with the session it played before: the time since the last trading
+day's close at 15:30 (before the open of a weekday: since that day's
+midnight, and that day is played) is cut into slots of five and a half
+hours (10:00 to 15:30), and the played clock stands as far past 10:00 as the
+wall is into its slot. (A peer started at 21:00 plays from 10:00; one
+started again at 21:20 plays from 10:20.) Once a slot is over a new start
+plays the day again.
 
 Standard library only.
 """
@@ -30,6 +38,8 @@ OPEN_MINUTE = 9 * 60
 LAST_MINUTE = 15 * 60 + 30
 DAY_MINUTES = 24 * 60
 PLAYED_START = datetime.time(10, 0)
+PLAYED_SLOT = datetime.timedelta(hours=5, minutes=30)  # 10:00 to 15:30
+CLOSE_TIME = datetime.time(15, 30)
 # Key 1 of the market state: trading, and closed. The client counts 21, 42
 # to 44 and anything above 60 as trading; the close is the value before the
 # closing count-down.
@@ -49,6 +59,41 @@ def trading(at):
     """Whether the market trades at the Seoul date and time `at`."""
     minute = at.hour * 60 + at.minute
     return at.weekday() < 5 and OPEN_MINUTE <= minute <= LAST_MINUTE
+
+
+def business_day(at):
+    """The market's day at `at` (YYYYMMDD): its own date on a weekday (before
+    the open too, a day not yet traded), else the weekday before."""
+    day = at.date()
+    while day.weekday() >= 5:
+        day -= datetime.timedelta(days=1)
+    return day.strftime("%Y%m%d")
+
+
+def last_close(at):
+    """The close (15:30) of the last trading day whose session has ended at
+    `at`, a time outside the hours."""
+    day = at.date()
+    if day.weekday() >= 5 or at.time() < CLOSE_TIME:
+        day -= datetime.timedelta(days=1)
+    while day.weekday() >= 5:
+        day -= datetime.timedelta(days=1)
+    return datetime.datetime.combine(day, CLOSE_TIME)
+
+
+def played_start(at):
+    """Where a session played from the wall time `at` (outside the hours)
+    stands: at 10:00 of the day it plays and as far on as `at` is into its
+    slot. Before the open of a weekday that day is played, its slots counted
+    from midnight (the day has moved on); otherwise the last trading day,
+    from its close."""
+    origin = last_close(at)
+    midnight = datetime.datetime.combine(at.date(), datetime.time(0))
+    if at.weekday() < 5 and midnight > origin:
+        origin = midnight
+    slots = (at - origin) // PLAYED_SLOT
+    into = at - (origin + slots * PLAYED_SLOT)
+    return datetime.datetime.combine(origin.date(), PLAYED_START) + into
 
 
 class ScenarioWall:
@@ -84,10 +129,7 @@ class SessionClock:
                                               start.time())
         self.playing = after_hours == "session" and not trading(start)
         if self.playing:
-            day = start.date()
-            while day.weekday() >= 5:
-                day -= datetime.timedelta(days=1)
-            start = datetime.datetime.combine(day, PLAYED_START)
+            start = played_start(start)
         self.start = start
 
     def now(self):
@@ -95,8 +137,26 @@ class SessionClock:
         return self.start + datetime.timedelta(seconds=self.wall() - self.w0)
 
     def start_date(self):
-        """The day the peer's market trades: YYYYMMDD of the clock's start."""
-        return self.start.strftime("%Y%m%d")
+        """The market's day when the clock started (YYYYMMDD)."""
+        return business_day(self.start)
+
+    def business_day(self):
+        """The market's day now (YYYYMMDD)."""
+        return business_day(self.now())
+
+    def seconds(self):
+        """Seconds since midnight of the clock's day."""
+        t = self.now()
+        return t.hour * 3600 + t.minute * 60 + t.second
+
+    def traded_until(self, ymd):
+        """How far the day `ymd` has traded: seconds since its midnight (a
+        day before the clock's date is whole, one after it not begun)."""
+        t = self.now()
+        day = t.strftime("%Y%m%d")
+        if day == ymd:
+            return t.hour * 3600 + t.minute * 60 + t.second
+        return DAY_MINUTES * 60 if day > ymd else 0
 
     def is_open(self):
         return trading(self.now())

@@ -6,79 +6,92 @@ all tell the same time.
 
 Standard library only; run directly or through ctest."""
 
-import base64
-import datetime
 import os
-import socket
 import sys
 import unittest
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import data_server  # noqa: E402
 import session_clock  # noqa: E402
-
-
-def epoch(text):
-    """Seconds since 1970 of a Seoul time "YYYYMMDD HHMMSS"."""
-    at = datetime.datetime.strptime(text, "%Y%m%d %H%M%S").replace(tzinfo=session_clock.SEOUL)
-    return at.timestamp()
-
-
-class Wall:
-    """A wall clock that stands still until the test moves it."""
-
-    def __init__(self, text):
-        self.t = epoch(text)
-
-    def __call__(self):
-        return self.t
-
-    def advance(self, seconds):
-        self.t += seconds
+from peer_test_support import Peer, Wall, decode  # noqa: E402
 
 
 class SessionClockTest(unittest.TestCase):
     # 2024-01-05 is a Friday, 2024-01-06 a Saturday.
     # (wall at start, after hours, clock at start, open; seconds later, clock then, open then)
+    # A played session stands where the wall is in its slot of 5.5 hours,
+    # counted from the last trading day's close, or before the open of a
+    # weekday from its midnight.
+    # (wall at start, after hours, clock at start, open; seconds later, clock
+    # then, open then; the business day at start)
     CASES = [
-        ("20240105 085900", "session", "20240105 100000", True, 90, "20240105 100130", True),
-        ("20240105 085900", "closed", "20240105 085900", False, 60, "20240105 090000", True),
-        ("20240105 090000", "session", "20240105 090000", True, 60, "20240105 090100", True),
-        ("20240105 090000", "closed", "20240105 090000", True, 60, "20240105 090100", True),
-        ("20240105 153000", "session", "20240105 153000", True, 60, "20240105 153100", False),
-        ("20240105 153000", "closed", "20240105 153000", True, 59, "20240105 153059", True),
-        ("20240105 153100", "session", "20240105 100000", True, 60, "20240105 100100", True),
-        ("20240105 153100", "closed", "20240105 153100", False, 60, "20240105 153200", False),
-        ("20240105 210000", "session", "20240105 100000", True, 5 * 3600 + 31 * 60, "20240105 153100", False),
-        ("20240106 110000", "session", "20240105 100000", True, 60, "20240105 100100", True),
-        ("20240106 110000", "closed", "20240106 110000", False, 3600, "20240106 120000", False),
-        ("20240107 090000", "session", "20240105 100000", True, 1, "20240105 100001", True),
+        ("20240105 085900", "session", "20240105 132900", True, 90, "20240105 133030", True, "20240105"),
+        ("20240105 085900", "closed", "20240105 085900", False, 60, "20240105 090000", True, "20240105"),
+        ("20240105 090000", "session", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 090000", "closed", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 153000", "session", "20240105 153000", True, 60, "20240105 153100", False, "20240105"),
+        ("20240105 153000", "closed", "20240105 153000", True, 59, "20240105 153059", True, "20240105"),
+        ("20240105 153100", "session", "20240105 100100", True, 60, "20240105 100200", True, "20240105"),
+        ("20240105 153100", "closed", "20240105 153100", False, 60, "20240105 153200", False, "20240105"),
+        ("20240105 210000", "session", "20240105 100000", True, 5 * 3600 + 31 * 60, "20240105 153100", False,
+         "20240105"),
+        ("20240105 212000", "session", "20240105 102000", True, 60, "20240105 102100", True, "20240105"),
+        ("20240106 110000", "session", "20240105 130000", True, 60, "20240105 130100", True, "20240105"),
+        ("20240106 110000", "closed", "20240106 110000", False, 3600, "20240106 120000", False, "20240105"),
+        ("20240107 090000", "session", "20240105 130000", True, 1, "20240105 130001", True, "20240105"),
+        ("20240108 001000", "session", "20240108 101000", True, 60, "20240108 101100", True, "20240108"),
+        ("20240108 001000", "closed", "20240108 001000", False, 60, "20240108 001100", False, "20240108"),
     ]
 
     def test_the_clock_starts_and_trades_by_the_hours(self):
-        for wall_at, after_hours, start, open_, later, then, open_then in self.CASES:
+        for wall_at, after_hours, start, open_, later, then, open_then, day in self.CASES:
             with self.subTest(wall=wall_at, after_hours=after_hours):
                 wall = Wall(wall_at)
                 clock = session_clock.SessionClock(wall, None, after_hours)
                 self.assertEqual(clock.now().strftime("%Y%m%d %H%M%S"), start)
                 self.assertEqual(clock.stamp(), start.replace(" ", ""))
-                self.assertEqual(clock.start_date(), start[:8])
+                self.assertEqual(clock.start_date(), day)
+                self.assertEqual(clock.business_day(), day)
                 self.assertEqual(clock.is_open(), open_)
                 self.assertEqual(clock.market_state(), 21 if open_ else 41)
                 wall.advance(later)
                 self.assertEqual(clock.now().strftime("%Y%m%d %H%M%S"), then)
                 self.assertEqual(clock.hhmmss(), int(then[9:]))
                 self.assertEqual(clock.market_state(), 21 if open_then else 41)
-                # The market's day stays the day it started on.
-                self.assertEqual(clock.start_date(), start[:8])
+                self.assertEqual(clock.start_date(), day)
+
+    def test_a_restarted_peer_goes_on_with_its_played_session(self):
+        # Started at 21:00, again at 21:20 and at 02:29: the same session,
+        # twenty minutes and five and a half hours on. From 02:30 on a
+        # start plays the day again. Past midnight into a weekday the day
+        # moves on: its own session, later than the evening's.
+        for wall_at, played in (("20240105 210000", "20240105100000"), ("20240105 212000", "20240105102000"),
+                                ("20240106 022900", "20240105152900"), ("20240106 023000", "20240105100000"),
+                                ("20240104 235900", "20240104125900"), ("20240105 000100", "20240105100100")):
+            with self.subTest(wall=wall_at):
+                clock = session_clock.SessionClock(Wall(wall_at), None, "session")
+                self.assertEqual(clock.stamp(), played)
+
+    def test_at_midnight_the_day_moves_on(self):
+        # A real session started on Thursday at 15:00 and still running.
+        wall = Wall("20240104 150000")
+        clock = session_clock.SessionClock(wall, None, "session")
+        self.assertEqual((clock.business_day(), clock.is_open()), ("20240104", True))
+        wall.advance(9 * 3600 - 60)
+        self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()), ("20240104235900", "20240104", False))
+        wall.advance(120)
+        self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()), ("20240105000100", "20240105", False))
+        self.assertEqual(clock.traded_until("20240104"), 24 * 3600)
+        self.assertEqual(clock.traded_until("20240105"), 60)
+        wall.advance(9 * 3600 + 4 * 60)
+        self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()), ("20240105090500", "20240105", True))
 
     def test_a_given_date_replaces_the_walls(self):
         clock = session_clock.SessionClock(Wall("20240106 100000"), "20240105", "closed")
         self.assertEqual(clock.stamp(), "20240105100000")
         self.assertTrue(clock.is_open())
         played = session_clock.SessionClock(Wall("20240105 100000"), "20240106", "session")
-        self.assertEqual(played.stamp(), "20240105100000")
+        self.assertEqual(played.stamp(), "20240105120000")  # Saturday 10:00: 18.5 hours after Friday's close
 
     def test_how_far_the_clock_is_into_a_day(self):
         wall = Wall("20240105 153000")
@@ -88,48 +101,6 @@ class SessionClockTest(unittest.TestCase):
         self.assertEqual(clock.minute_on("20240108"), -1)
         wall.advance(9 * 3600)
         self.assertEqual(clock.minute_on("20240105"), 24 * 60)
-
-
-def decode(text):
-    return zlib.decompress(base64.b64decode(text)).decode("utf-8")
-
-
-class Peer:
-    """The data server on `wall`, and one client connection to it."""
-
-    def __init__(self, wall, after_hours="session", **options):
-        opts = data_server.Options(seed=4, stocks=30, wall=wall, after_hours=after_hours, **options)
-        self.server = data_server.DataServer(opts).start()
-        self.sock = None
-        self.buf = b""
-
-    def connect(self):
-        self.sock = socket.create_connection(("127.0.0.1", self.server.port), timeout=20)
-        self.send("<PKT><GBN>1</GBN><ID>clock</ID><VER>2</VER></PKT>")
-        return self
-
-    def close(self):
-        if self.sock is not None:
-            self.sock.close()
-        self.server.close()
-
-    def send(self, text):
-        self.sock.sendall(text.encode("utf-8") + b"\0")
-
-    def next(self):
-        while b"\0" not in self.buf:
-            chunk = self.sock.recv(65536)
-            if not chunk:
-                raise EOFError("the peer closed the connection")
-            self.buf += chunk
-        raw, self.buf = self.buf.split(b"\0", 1)
-        return raw.decode("utf-8")
-
-    def until(self, gbn, test=lambda text: True):
-        while True:
-            text = self.next()
-            if data_server.int_value(text, "GBN") == gbn and test(text):
-                return text
 
 
 class DataServerClockTest(unittest.TestCase):
@@ -158,17 +129,15 @@ class DataServerClockTest(unittest.TestCase):
         }
 
     def test_everything_the_server_stamps_tells_the_clocks_time(self):
-        # At 21:00:30 on a Friday: the session played from 10:00, five
-        # minutes on; or the wall with the market closed.
+        # At 21:00:30 on a Friday: the session played from 10:00 (its slot
+        # began at 21:00), five minutes on; or the wall with the market
+        # closed. Quotes carry their last trade's time, the closed book the
+        # close.
         cases = {
-            "session": {"DT": "20240105100500", "JIF": "1|21\n2|0\n", "business date": "20240105",
-                        "quote": "100500", "trade": "100500", "book": "100500",
-                        "last minute total": "20240105100400", "newest candle": "20240105|100500",
-                        "chart quote": "100500"},
+            "session": {"DT": "20240105100530", "JIF": "1|21\n2|0\n", "business date": "20240105",
+                        "book": "100530", "last minute total": "20240105100400", "newest candle": "20240105|100500"},
             "closed": {"DT": "20240105210530", "JIF": "1|41\n2|0\n", "business date": "20240105",
-                       "quote": "210530", "trade": "210530", "book": "210530",
-                       "last minute total": "20240105153000", "newest candle": "20240105|152900",
-                       "chart quote": "210530"},
+                       "book": "153000", "last minute total": "20240105153000", "newest candle": "20240105|152900"},
         }
         for after_hours, want in cases.items():
             with self.subTest(after_hours=after_hours):
@@ -177,7 +146,15 @@ class DataServerClockTest(unittest.TestCase):
                 try:
                     wall.advance(300)
                     peer.connect()
-                    self.assertEqual(self.answers(peer), want)
+                    got = self.answers(peer)
+                    stock = peer.server.market.stocks[5]
+                    secs = int(want["DT"][8:10]) * 3600 + int(want["DT"][10:12]) * 60 + int(want["DT"][12:])
+                    last = peer.server.market.state(stock, "20240105", min(secs, 15 * 3600 + 1800)).last_time
+                    stamp = "%02d%02d%02d" % (last // 3600, last // 60 % 60, last % 60)
+                    self.assertEqual({k: got.pop(k) for k in ("quote", "trade", "chart quote")},
+                                     {"quote": stamp, "trade": stamp, "chart quote": stamp})
+                    self.assertLessEqual(stamp, want["DT"][8:])
+                    self.assertEqual(got, want)
                 finally:
                     peer.close()
 

@@ -91,8 +91,9 @@ class PeerSession {
 };
 
 TEST(PeerSession, LoginScanSelectionChartAndPushes) {
-  test::PeerProcess peer({"--seed", "7", "--date", "20240105", "--stocks", "300", "--push-rate", "400",
-                          "--push-kinds", "cprc"});
+  // An open market on the peer's clock, whatever the machine's time of day.
+  test::PeerProcess peer({"--seed", "7", "--date", "20240105", "--clock", "103000", "--stocks", "300",
+                          "--push-rate", "400", "--push-kinds", "cprc"});
   ASSERT_TRUE(peer.ok());
   PeerSession s;
   s.dm.SetViewMode(1);  // grid: every applied push of a record is announced

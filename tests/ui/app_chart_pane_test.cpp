@@ -3,7 +3,8 @@
 // replies and follow the stock's live quotes minute by minute; stale minute
 // candles are asked for again until today's come; a 5-minute chart asks
 // with CNT 400 for the next stock; in the evening the minute chart ends at
-// the peer's session minute, or at the close when its market is closed.
+// the peer's session minute, or at the close when its market is closed and
+// no trade comes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -223,10 +224,16 @@ TEST_F(ChartPaneEndToEnd, StaleMinuteCandlesAreAskedForAgainUntilTodaysCome) {
   test::PumpFor(500ms);
   const int asked = Count(DataLog(), Request(code, "m1", 2, 1200));
   const TICK before = *pane_->RightChart().Series()->GetTick(0);
-  test::PumpFor(2500ms);
+  // The stock's next trades (a few seconds apart) are folded in.
+  EXPECT_TRUE(test::PumpUntil(
+      [&] {
+        const TICK after = *pane_->RightChart().Series()->GetTick(0);
+        return after.time != before.time || after.volume > before.volume;
+      },
+      20s))
+      << "no quote was folded";
+  test::PumpFor(500ms);
   EXPECT_EQ(Count(DataLog(), Request(code, "m1", 2, 1200)), asked);
-  const TICK after = *pane_->RightChart().Series()->GetTick(0);
-  EXPECT_TRUE(after.time != before.time || after.volume > before.volume) << "no quote was folded";
   Stop(app);
 }
 
@@ -261,9 +268,14 @@ TEST_F(ChartPaneEndToEnd, AtNineInTheEveningTheMinuteChartEndsAtTheSessionsMinut
   EXPECT_EQ(newest.date, 20240105);
   EXPECT_GE(newest.time, 100000);
   EXPECT_LT(newest.time, 103000);
+  // The rows are the day's trades, newest first: the snapshot's from the
+  // morning before the session's 10:00, then the live ones.
   for (int r = 0; r < hoga.Ticks().GetItemCount(); ++r) {
-    EXPECT_GE(RowTime(hoga.Ticks().GetItemText(r, 0)), 100000) << "row " << r;
+    EXPECT_GT(RowTime(hoga.Ticks().GetItemText(r, 0)), 90000) << "row " << r;
     EXPECT_LE(RowTime(hoga.Ticks().GetItemText(r, 0)), newest.time + 59) << "row " << r;
+    if (r > 0) {
+      EXPECT_LE(RowTime(hoga.Ticks().GetItemText(r, 0)), RowTime(hoga.Ticks().GetItemText(r - 1, 0))) << "row " << r;
+    }
   }
   // Every minute of the morning traded: no flat filler candles.
   int flat = 0;
@@ -287,16 +299,27 @@ TEST_F(ChartPaneEndToEnd, AtNineInTheEveningAClosedMarketKeepsTheMinuteChartAtTh
   const std::u16string code = StockAt(4);
   Choose(code);
   ASSERT_TRUE(Filled(code));
-  // The evening's quotes reach the tick list; the minute chart keeps the
-  // day's last candle.
+  // The tick list holds the day's last trades, up to the close; the minute
+  // chart keeps the day's last candle, the daily chart the day's candle.
   ASSERT_TRUE(test::PumpUntil([&] { return hoga.Ticks().GetItemCount() >= 10; }, 30s));
-  EXPECT_GE(RowTime(hoga.Ticks().GetItemText(0, 0)), 210000);
+  const int rows = hoga.Ticks().GetItemCount();
+  const std::int32_t newestRow = RowTime(hoga.Ticks().GetItemText(0, 0));
+  EXPECT_GT(newestRow, 152900);
+  EXPECT_LE(newestRow, 153000);
   const TICK newest = *pane_->RightChart().Series()->GetTick(0);
   EXPECT_EQ(newest.date, 20240105);
   EXPECT_EQ(newest.time, 152900);
   EXPECT_GT(newest.volume, 0);
+  const TICK day = *pane_->LeftChart().Series()->GetTick(0);
+  EXPECT_EQ(day.date, 20240105);
+  EXPECT_EQ(day.close, newest.close);
   EXPECT_EQ(ServerMinute(*dm_) / 10000, 20240105);
   EXPECT_GE(ServerMinute(*dm_) % 10000, 2100);
+  // Closed: no trade comes in the evening, however long one waits.
+  test::PumpFor(2s);
+  EXPECT_EQ(hoga.Ticks().GetItemCount(), rows);
+  EXPECT_EQ(DataLog().find("\"trades\": [[\""), std::string::npos) << DataLog().substr(0, 2000);
+  EXPECT_EQ(pane_->RightChart().Series()->GetTick(0)->volume, newest.volume);
   Stop(app);
 }
 

@@ -78,8 +78,10 @@ int DifferingPixels(CHogaView& view, std::string* first) {
 
 TEST_F(AppEndToEnd, TheOrderBookAndTheRatioPaneFollowTheSelectedStock) {
   test::GtkLogCounter gtkLog;
-  StartPeer({"--stocks", "60", "--seed", "3", "--push-rate", "400", "--push-count", std::to_string(kPushes),
-             "--push-kinds", "hoga,cprc,noise", "--push-after-select", "--odd-books"});
+  // Mid-morning on the peer's clock, whatever the machine's: the day has
+  // traded enough for a full tick list, and the market is open.
+  StartPeer({"--stocks", "60", "--seed", "3", "--clock", "103000", "--push-rate", "400", "--push-count",
+             std::to_string(kPushes), "--push-kinds", "hoga,cprc,noise", "--push-after-select", "--odd-books"});
   CYULApp app(folder_.path());
   test::UiScript script;
   ScriptLogin(script, "trader7", "demo");

@@ -87,7 +87,8 @@ int Changed(const wxImage& a, const wxImage& b) {
 std::int32_t Clock(CPlayerWnd& player) { return player.Core().m_play.m_nClock.load(); }
 
 TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
-  StartPeer({"--stocks", "60", "--seed", "5"});
+  // After the close: today's replay holds the whole day.
+  StartPeer({"--stocks", "60", "--seed", "5", "--clock", "160000", "--after-hours", "closed"});
   ASSERT_EQ(peer_->Get("/_replay/mode?set=hold"), "hold");
   CYULApp app(folder_.path());
   test::UiScript script;

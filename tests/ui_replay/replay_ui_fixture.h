@@ -49,7 +49,9 @@ class ReplayFixture : public ::testing::Test {
     ToolkitLog::Install();
     criticals = ToolkitLog::Criticals().load();
     warnings = ToolkitLog::Warnings().load();
-    peer = std::make_unique<PeerProcess>(std::vector<std::string>{"--stocks", "60", "--seed", "3", "--date", "20240105"});
+    // After the close: today replays whole whatever the machine's time of day.
+    peer = std::make_unique<PeerProcess>(std::vector<std::string>{"--stocks", "60", "--seed", "3", "--date", "20240105",
+                                                                   "--clock", "160000", "--after-hours", "closed"});
     ASSERT_TRUE(peer->ok());
     dm = std::make_unique<CDataManager>(dir.path());
     dm->SetPoster(&loop);
