@@ -10,6 +10,8 @@
 #include "market/replay_frame_factory.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/send_message.h"
+#include "platform/ui/toolkit_least_size.h"
+#include "platform/ui/window_geometry.h"
 #include "session/data_manager.h"
 #include "session/window_messages.h"
 
@@ -143,7 +145,10 @@ void CHogaView::OnSize(wxSizeEvent& event) {
   const std::optional<hoga_view_layout::Children> at = hoga_view_layout::Resized(GetClientSize().y, m_scale);
   if (!at) return;
   Place(m_memo, at->memo, kMemoMinHeight);
-  Place(m_ticks, at->ticks);
+  // Below GTK's own least size the tick list's scroll bars cannot be laid
+  // out: it is hidden then, as the memo is, until the pane has room again.
+  if (m_ticksLeast == wxSize()) m_ticksLeast = ToolkitLeastSize(m_ticks);
+  PlacePane(m_ticks, ToWxRect(at->ticks), m_ticksLeast);
   m_scale = hoga_view_layout::ScaleOf(GetClientSize().y);
   Place(m_tile, at->tile);
 }

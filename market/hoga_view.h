@@ -130,6 +130,7 @@ class CHogaView : public wxWindow,
 
   CHogaMemo m_memo;
   CHogaChe m_ticks;
+  wxSize m_ticksLeast;  // GTK's own least size of the tick list, measured once
   CSTKItem m_tile;
   CTipPopup m_tooltip;
 };

@@ -11,6 +11,8 @@
 #include "market/model/scan_switch.h"
 #include "platform/core/text_number.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/toolkit_least_size.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/ui/wx_text.h"
 #include "session/data_manager.h"
 
@@ -41,7 +43,10 @@ void CKJTime::OnSize(wxSizeEvent& event) {
   // list's.
   m_pDateCombo->SetSize(kInset, kInset, width, CKJComboBase::kBoxHeight);
   m_pDateCombo->SetDroppedHeight(height);
-  m_pMinuteList->SetSize(kInset, kInset + kListOffset, width, std::max(0, height - kListOffset));
+  // Below GTK's own least size the list's scroll bar cannot be laid out: the
+  // list is hidden then, until the panel has room again.
+  if (m_listLeast == wxSize()) m_listLeast = ToolkitLeastSize(*m_pMinuteList);
+  PlacePane(*m_pMinuteList, wxRect(kInset, kInset + kListOffset, width, std::max(0, height - kListOffset)), m_listLeast);
 }
 
 std::u16string CKJTime::SelectedDate() const {

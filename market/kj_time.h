@@ -49,6 +49,7 @@ class CKJTime : public wxWindow {
   CDataManager* m_pDataManager = nullptr;
   CKJCombo* m_pDateCombo = nullptr;  // child windows: the toolkit deletes them
   wxListBox* m_pMinuteList = nullptr;
+  wxSize m_listLeast;  // GTK's own least size of the list, measured once
   std::u16string m_chosenDate;  // the date last taken from the combo
 };
 

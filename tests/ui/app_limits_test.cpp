@@ -1,13 +1,16 @@
 // The whole program at its limits, against the local test peer: every bar
-// of the main window dragged to both its ends, and the chart pane's bar
-// where a chart is left a narrow strip, with the toolkit's warnings and
-// criticals counted throughout.
+// of the main window dragged to both its ends, the chart pane's bar where a
+// chart is left a narrow strip, and the main window down to its least size,
+// with the toolkit's warnings and criticals counted throughout.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "chart/chart_view.h"
+#include "market/hoga_view.h"
+#include "market/kj_time.h"
+#include "market/kj_view.h"
 #include "tests/ui/app_test_support.h"
 #include "ui_support/toolkit_log.h"
 #include "ui_support/pump.h"
@@ -88,6 +91,40 @@ TEST_F(AppLimits, EveryBarAtItsEndsAndANarrowChartRaiseNoToolkitComplaint) {
     }
     EXPECT_EQ(complaints(), 0);
   }
+  Stop(app);
+}
+
+TEST_F(AppLimits, TheMainWindowAtItsLeastSizesRaisesNoToolkitComplaint) {
+  test::ToolkitLog::Install();
+  const int criticals = test::ToolkitLog::Criticals().load();
+  const int warnings = test::ToolkitLog::Warnings().load();
+  const auto complaints = [&] {
+    return test::ToolkitLog::Criticals().load() - criticals + test::ToolkitLog::Warnings().load() - warnings;
+  };
+  StartPeer({"--stocks", "20", "--date", "20240105"});
+  CYULApp app(folder_.path());
+  test::UiScript script;
+  ScriptLogin(script, "trader7", "demo");
+  ASSERT_TRUE(Start(app, script));
+  CMainFrame* frame = app.MainFrame();
+  ASSERT_NE(frame, nullptr);
+  test::PumpFor(500ms);
+  const wxSize least = frame->GetMinSize();
+  // Down in steps to the least size, each way alone and both at once: the
+  // tick list and the minute list lose the room their scroll bars need.
+  for (const wxSize size : {wxSize(900, 600), wxSize(600, 400), wxSize(least.x, 600), wxSize(900, least.y),
+                            wxSize(450, 300), least}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    frame->SetSize(size);
+    test::PumpFor(300ms);
+    EXPECT_EQ(complaints(), 0);
+  }
+  // Back up, both lists are on the screen again.
+  frame->SetSize(wxSize(1200, 800));
+  test::PumpFor(300ms);
+  EXPECT_EQ(complaints(), 0);
+  EXPECT_TRUE(frame->GetHogaView()->Ticks().IsShownOnScreen());
+  EXPECT_TRUE(frame->GetKJView()->TimePanel().MinuteList().IsShownOnScreen());
   Stop(app);
 }
 
