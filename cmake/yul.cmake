@@ -150,6 +150,10 @@ function(yul_test target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
       PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
       ENVIRONMENT "TZ=Asia/Seoul;NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+    # Discovery lists the tests where there may be no display.
+    add_test(NAME ${target}.lists_without_display
+      COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+              $<TARGET_FILE:${target}> --gtest_list_tests)
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
       PROPERTIES ENVIRONMENT "TZ=Asia/Seoul")

@@ -32,8 +32,10 @@ bool OnlyListing(int argc, char** argv) {
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 int main(int argc, char** argv) {
+  // Asked before InitGoogleTest, which takes its own flags out of argv.
+  const bool listing = OnlyListing(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  if (OnlyListing(argc, argv)) return RUN_ALL_TESTS();
+  if (listing) return RUN_ALL_TESTS();
 
   yul::test::UseDisplayGivenByCtest();
   yul::PrepareToolkit();
