@@ -8,9 +8,19 @@ cd build/asan
 DISPLAY=":${DISPLAY_NUMBERS[0]}" ctest --output-on-failure -j "$JOBS" -LE gui 2>&1 | tee ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 write_display_spec displays.json "${DISPLAY_NUMBERS[@]:1}"
-# Simulated pointer and focus can be lost on a starved X server: a window
-# test that fails gets one more run, and the log keeps both.
+rm -f ctest-gui-again.log
 DISPLAY=":${DISPLAY_NUMBERS[1]}" ctest --output-on-failure -j "$(( ${#DISPLAY_NUMBERS[@]} - 1 ))" -L gui \
-  --resource-spec-file displays.json --repeat until-pass:2 2>&1 | tee ctest-gui.log
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  --resource-spec-file displays.json 2>&1 | tee ctest-gui.log
+if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+  # Simulated pointer and focus can be lost on a starved X server: a window
+  # test that failed gets one more run, alone, and the logs keep both. A run
+  # that failed otherwise (no test failed) fails as it is.
+  if grep -qE '[1-9][0-9]* tests? failed out of' ctest-gui.log; then
+    DISPLAY=":${DISPLAY_NUMBERS[1]}" ctest --output-on-failure -j 1 --rerun-failed \
+      --resource-spec-file displays.json 2>&1 | tee ctest-gui-again.log
+    [ "${PIPESTATUS[0]}" -eq 0 ] && grep -q '100% tests passed' ctest-gui-again.log || status=1
+  else
+    status=1
+  fi
+fi
 cd ../..
