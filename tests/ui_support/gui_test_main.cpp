@@ -1,7 +1,8 @@
 // The main of every GUI test program: wx is started as a GUI application
 // (wxEntryStart; wxInitialize would start a console one and GTK would never
 // connect), the program's font rules are loaded first, then the tests run on
-// the UI thread. Listing the tests needs no display.
+// the UI thread. Listing the tests needs no display; under ctest the display
+// is the one ctest gave the test (ctest_display.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <wx/init.h>
 
 #include "platform/ui/toolkit_setup.h"
+#include "ui_support/ctest_display.h"
 
 namespace {
 
@@ -30,9 +32,12 @@ bool OnlyListing(int argc, char** argv) {
 wxIMPLEMENT_APP_NO_MAIN(GuiTestApp);
 
 int main(int argc, char** argv) {
+  // Asked before InitGoogleTest, which takes its own flags out of argv.
+  const bool listing = OnlyListing(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  if (OnlyListing(argc, argv)) return RUN_ALL_TESTS();
+  if (listing) return RUN_ALL_TESTS();
 
+  yul::test::UseDisplayGivenByCtest();
   yul::PrepareToolkit();
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
