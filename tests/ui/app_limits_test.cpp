@@ -39,24 +39,33 @@ class AppLimits : public AppEndToEnd {
   static wxPoint Middle(const wxWindow& w, const wxRect& bar) {
     return w.ClientToScreen(bar.GetPosition() + wxPoint(bar.width / 2, bar.height / 2));
   }
+  // The program logged in against the peer, its toolkit complaints counted
+  // from here on; null when it did not start.
+  CMainFrame* StartCounted(CYULApp& app) {
+    test::ToolkitLog::Install();
+    criticals_ = test::ToolkitLog::Criticals().load();
+    warnings_ = test::ToolkitLog::Warnings().load();
+    StartPeer({"--stocks", "20", "--date", "20240105"});
+    test::UiScript script;
+    ScriptLogin(script, "trader7", "demo");
+    if (!Start(app, script)) return nullptr;
+    test::PumpFor(500ms);
+    return app.MainFrame();
+  }
+  int Complaints() const {
+    return test::ToolkitLog::Criticals().load() - criticals_ + test::ToolkitLog::Warnings().load() - warnings_;
+  }
+
+ private:
+  int criticals_ = 0;
+  int warnings_ = 0;
 };
 
 TEST_F(AppLimits, EveryBarAtItsEndsAndANarrowChartRaiseNoToolkitComplaint) {
-  test::ToolkitLog::Install();
-  const int criticals = test::ToolkitLog::Criticals().load();
-  const int warnings = test::ToolkitLog::Warnings().load();
-  const auto complaints = [&] {
-    return test::ToolkitLog::Criticals().load() - criticals + test::ToolkitLog::Warnings().load() - warnings;
-  };
-  StartPeer({"--stocks", "20", "--date", "20240105"});
   CYULApp app(folder_.path());
-  test::UiScript script;
-  ScriptLogin(script, "trader7", "demo");
-  ASSERT_TRUE(Start(app, script));
-  CMainFrame* frame = app.MainFrame();
+  CMainFrame* frame = StartCounted(app);
   ASSERT_NE(frame, nullptr);
-  test::PumpFor(500ms);
-  EXPECT_EQ(complaints(), 0) << "on starting";
+  EXPECT_EQ(Complaints(), 0) << "on starting";
   CMySplitterWnd& outer = *frame->GetOuterSplitter();
   CMySplitterWnd& left = *frame->GetLeftSplitter();
   CMySplitterWnd& right = *frame->GetRightSplitter();
@@ -69,7 +78,7 @@ TEST_F(AppLimits, EveryBarAtItsEndsAndANarrowChartRaiseNoToolkitComplaint) {
     const wxPoint grab = Middle(bar, wxRect(bar.GetClientSize()));
     Drag(grab, grab + wxPoint(x - bar.GetPosition().x, 0));
     EXPECT_EQ(bar.GetPosition().x, x);
-    EXPECT_EQ(complaints(), 0);
+    EXPECT_EQ(Complaints(), 0);
   }
   const wxPoint far(3000, 3000);
   for (int end : {-1, +1}) {
@@ -89,26 +98,15 @@ TEST_F(AppLimits, EveryBarAtItsEndsAndANarrowChartRaiseNoToolkitComplaint) {
       const wxPoint at = Middle(split, wxRect(split.GetClientSize()));
       Drag(at, at + wxPoint(0, end * far.y));
     }
-    EXPECT_EQ(complaints(), 0);
+    EXPECT_EQ(Complaints(), 0);
   }
   Stop(app);
 }
 
 TEST_F(AppLimits, TheMainWindowAtItsLeastSizesRaisesNoToolkitComplaint) {
-  test::ToolkitLog::Install();
-  const int criticals = test::ToolkitLog::Criticals().load();
-  const int warnings = test::ToolkitLog::Warnings().load();
-  const auto complaints = [&] {
-    return test::ToolkitLog::Criticals().load() - criticals + test::ToolkitLog::Warnings().load() - warnings;
-  };
-  StartPeer({"--stocks", "20", "--date", "20240105"});
   CYULApp app(folder_.path());
-  test::UiScript script;
-  ScriptLogin(script, "trader7", "demo");
-  ASSERT_TRUE(Start(app, script));
-  CMainFrame* frame = app.MainFrame();
+  CMainFrame* frame = StartCounted(app);
   ASSERT_NE(frame, nullptr);
-  test::PumpFor(500ms);
   const wxSize least = frame->GetMinSize();
   // Down in steps to the least size, each way alone and both at once: the
   // tick list and the minute list lose the room their scroll bars need.
@@ -117,12 +115,12 @@ TEST_F(AppLimits, TheMainWindowAtItsLeastSizesRaisesNoToolkitComplaint) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     frame->SetSize(size);
     test::PumpFor(300ms);
-    EXPECT_EQ(complaints(), 0);
+    EXPECT_EQ(Complaints(), 0);
   }
   // Back up, both lists are on the screen again.
   frame->SetSize(wxSize(1200, 800));
   test::PumpFor(300ms);
-  EXPECT_EQ(complaints(), 0);
+  EXPECT_EQ(Complaints(), 0);
   EXPECT_TRUE(frame->GetHogaView()->Ticks().IsShownOnScreen());
   EXPECT_TRUE(frame->GetKJView()->TimePanel().MinuteList().IsShownOnScreen());
   Stop(app);
