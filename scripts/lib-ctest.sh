@@ -16,6 +16,12 @@ if [ "${PIPESTATUS[0]}" -ne 0 ]; then
   # test that failed gets one more run, alone, and the logs keep both. A run
   # that failed otherwise (no test failed) fails as it is.
   if grep -qE '[1-9][0-9]* tests? failed out of' ctest-gui.log; then
+    # Alone means on a quiet machine too: the fuzz and TSan trees finish
+    # building first.
+    if [ -n "${BACKGROUND:-}" ]; then
+      wait "$BACKGROUND"
+      BACKGROUND=""
+    fi
     DISPLAY=":${DISPLAY_NUMBERS[1]}" ctest --output-on-failure -j 1 --rerun-failed \
       --resource-spec-file displays.json 2>&1 | tee ctest-gui-again.log
     [ "${PIPESTATUS[0]}" -eq 0 ] && grep -q '100% tests passed' ctest-gui-again.log || status=1

@@ -66,7 +66,9 @@ TEST(HeadlessLoop, BurstOfPostsWakesOncePerBatch) {
   const WindowHandle h = loop.Register(&r);
   for (int i = 0; i < 100; ++i) loop.Post(h, WindowMessage(7));
   EXPECT_EQ(loop.WakeCount(), 1u);
-  loop.RunOnce(0ms);
+  // A drain ends after its time budget, so a slow machine may take the
+  // batch in more than one turn.
+  EXPECT_TRUE(loop.RunUntil([&] { return r.codes.size() == 100u; }, kLimit));
   EXPECT_EQ(r.codes.size(), 100u);
 }
 
