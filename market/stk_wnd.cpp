@@ -2,6 +2,7 @@
 
 #include <wx/brush.h>
 
+#include "controls/tab_order.h"
 #include "market/stk_list_wnd.h"
 #include "platform/ui/wx_text.h"
 #include "session/data_manager.h"
@@ -157,9 +158,11 @@ void CStkWnd::OnButton(wxCommandEvent& event) {
 void CStkWnd::OnEditKeyDown(wxKeyEvent& event) {
   const StockKey key = ToStockKey(event.GetKeyCode());
   if (key == StockKey::kTab) {
-    // The next control of the owner (backwards with Shift); the toolkit's
-    // own move is not made as well.
-    Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    // The owner's next control from the edit (backwards with Shift); with
+    // none the focus stays. The owner is no dialog, so the toolkit's own
+    // move would find nothing; it is not made as well.
+    if (wxWindow* next = GetParent() != nullptr ? FindNextTabStop(*GetParent(), m_edit, event.ShiftDown()) : nullptr)
+      next->SetFocus();
     return;
   }
   if (!m_logic->OnKeyDown(key)) event.Skip();

@@ -30,6 +30,9 @@ std::u16string FormatRate(double value, bool absolute) {
   const int n = std::snprintf(buf, sizeof buf, "%.2f", value);
   std::u16string out;
   for (int i = 0; i < n && i < static_cast<int>(sizeof buf) - 1; ++i) out.push_back(static_cast<char16_t>(buf[i]));
+  // A value that rounds to zero is zero on the screen: "-0.00" would read as
+  // a fall where there is none.
+  if (out.size() > 1 && out[0] == u'-' && out.find_first_not_of(u"0.", 1) == std::u16string::npos) out.erase(0, 1);
   return out;
 }
 

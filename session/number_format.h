@@ -11,7 +11,8 @@ namespace yul {
 // `noSign`. Zero is shown as a blank cell: " ".
 std::u16string FormatComma(std::int32_t value, bool noSign = false);
 
-// "%.2f" of the value, of its magnitude with `absolute`: -3.456 -> "-3.46".
+// "%.2f" of the value, of its magnitude with `absolute`: -3.456 -> "-3.46";
+// a value that rounds to zero shows "0.00", without a sign.
 std::u16string FormatRate(double value, bool absolute = false);
 
 // The price tick for `price` on `market` (1 KOSPI, 2 KOSDAQ; any other code

@@ -67,9 +67,10 @@ GridSortKey ReadGridSortKey(const GridTitle& title, const CKJData* record) {
     case GridField::kTotalBid:
       return Number(q->totalBid);
     case GridField::kBuyStrength:
-      // Whole multiples only, as the column always sorted.
+      // The quotient the cell shows, not its whole part: a whole quotient
+      // would tie every value from 100 to 199.99 and leave them unsorted.
       if (q->sellVolume <= 0) return {};
-      return Number(q->buyVolume / q->sellVolume);
+      return Number(std::fabs(q->buyVolume * 100.0 / q->sellVolume));
     default:
       break;
   }

@@ -40,12 +40,8 @@ TEST(GridSortKeyTest, KeysOfTheTitles) {
   EXPECT_GT(Compare(u"등락률", up, down), 0);
   EXPECT_EQ(Compare(u"대비", up, up), 0) << "equal keys are equal";
 
-  // The buying strength is the whole quotient: 4500/3000 and 5999/3000 tie.
-  test::RecordFields a, b, none, negative;
-  b.buyVolume = 5999;
-  EXPECT_EQ(Compare(u"매수강도", a, b), 0);
-  b.buyVolume = 6000;
-  EXPECT_LT(Compare(u"매수강도", a, b), 0);
+  // No selling volume (0 or below) is the smallest buying strength.
+  test::RecordFields a, none, negative;
   none.sellVolume = 0;
   none.buyVolume = 1 << 30;
   negative.sellVolume = -1;
@@ -72,6 +68,46 @@ TEST(GridSortKeyTest, KeysOfTheTitles) {
   bare.quote = false;
   EXPECT_LT(Compare(u"현재가", bare, up), 0);
   EXPECT_EQ(CompareGridSortKeys(ReadGridSortKey(FindGridTitle(u"현재가"), nullptr), GridSortKey{}), 0);
+}
+
+// The buying strength sorts by the quotient its cell shows, both ways, as
+// the grid sorts (a stable sort, the comparison negated for descending):
+// whole parts alone would tie 126.14 with 175.05 and 204.95 with 268.78.
+// Rows that show "-" stay together at the small end, equal quotients and
+// the "-" rows each in the order they came.
+TEST(GridSortKeyTest, BuyingStrengthSortsByTheQuotientItShows) {
+  struct Row {
+    std::int32_t buy, sell;
+    const char* tag;  // tells equal rows apart
+  } rows[] = {
+      {44253, 10000, "442.53"}, {20495, 10000, "204.95"}, {0, 0, "-a"},          {26878, 10000, "268.78"},
+      {22282, 10000, "222.82"}, {12614, 10000, "126.14"}, {150, 100, "150.00a"}, {17505, 10000, "175.05"},
+      {7391, 10000, "73.91"},   {6976, 10000, "69.76"},   {5, -3, "-b"},         {7443, 10000, "74.43"},
+      {300, 200, "150.00b"},    {3799, 10000, "37.99"},   {4416, 10000, "44.16"},
+  };
+  const std::vector<std::string> ascending = {"-a",     "-b",     "37.99",   "44.16",   "69.76",
+                                              "73.91",  "74.43",  "126.14",  "150.00a", "150.00b",
+                                              "175.05", "204.95", "222.82",  "268.78",  "442.53"};
+  const std::vector<std::string> descending = {"442.53", "268.78", "222.82", "204.95", "175.05",
+                                               "150.00a", "150.00b", "126.14", "74.43", "73.91",
+                                               "69.76",  "44.16",  "37.99",  "-a",     "-b"};
+  const GridTitle& strength = FindGridTitle(u"매수강도");
+  std::vector<GridSortKey> keys;
+  for (const Row& r : rows) {
+    test::RecordFields f;
+    f.buyVolume = r.buy;
+    f.sellVolume = r.sell;
+    keys.push_back(ReadGridSortKey(strength, test::MakeRecord(f).get()));
+  }
+  for (const int sign : {1, -1}) {
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int x, int y) { return sign * CompareGridSortKeys(keys[x], keys[y]) < 0; });
+    std::vector<std::string> got;
+    for (const int i : order) got.push_back(rows[i].tag);
+    EXPECT_EQ(got, sign > 0 ? ascending : descending);
+  }
 }
 
 // The badge columns sort by what the last badge check stored: 0 before any

@@ -42,6 +42,9 @@ TEST(NumberFormat, FormatRateRoundsToTwoDecimals) {
   } cases[] = {
       {-3.456, false, u"-3.46"}, {-3.456, true, u"3.46"}, {0.0, false, u"0.00"}, {0.0, true, u"0.00"},
       {29.999, false, u"30.00"}, {1.5, true, u"1.50"},    {12.344, false, u"12.34"},
+      // What rounds to zero shows no sign, whatever its own.
+      {-0.0019, false, u"0.00"}, {-0.0, false, u"0.00"},  {-0.0049, false, u"0.00"},
+      {-0.0051, false, u"-0.01"}, {0.0049, false, u"0.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatRate(c.value, c.absolute), c.expected) << c.value;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/frame.h>
@@ -12,6 +13,8 @@
 #include "market/kj_list_ctrl.h"
 #include "market/model/grid_column.h"
 #include "market/model/grid_layout_file.h"
+#include "market/model/grid_row.h"
+#include "market/model/grid_title.h"
 #include "market_model/grid_record_support.h"
 #include "platform/core/text.h"
 #include "platform/core/utf16_file.h"
@@ -28,7 +31,7 @@ namespace {
 constexpr WindowHandle kTopBar = 77;
 constexpr std::int32_t kKind = 3004;
 // Columns of kind 3004's default layout.
-constexpr int kCode = 0, kName = 1, kNear = 2, kAsk = 3, kPrice = 4, kCapture = 5, kRate = 6;
+constexpr int kCode = 0, kName = 1, kNear = 2, kAsk = 3, kPrice = 4, kCapture = 5, kRate = 6, kStrength = 9;
 
 class GridTest : public ::testing::Test {
  protected:
@@ -288,6 +291,35 @@ TEST_F(GridTest, AFixedColumnKeepsItsWidthAndClicksCycleArrowShadeAndOrder) {
   EXPECT_EQ(ArrowPixels(screen, kRate), 0);
   EXPECT_EQ(Describe(Pixel(screen, CellPoint(1, kRate))), Describe(*wxWHITE));
   EXPECT_TRUE(recorder.got.empty());
+}
+
+// The 매수강도 header sorts the rows by the quotients their cells show,
+// those that show "-" at the small end: two clicks give them descending.
+TEST_F(GridTest, TheBuyingStrengthSortsAsItsCellsRead) {
+  {
+    const std::pair<std::int32_t, std::int32_t> volumes[] = {
+        {12614, 10000}, {26878, 10000}, {5, 0}, {17505, 10000}, {20495, 10000}};
+    CMyLock lock(dm->DispatchMutex());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      records[i]->quote->buyVolume = volumes[i].first;
+      records[i]->quote->sellVolume = volumes[i].second;
+    }
+  }
+  const auto shown = [&] {
+    std::vector<std::u16string> out;
+    CMyLock lock(dm->DispatchMutex());
+    for (int row = 0; row < grid->GetItemCount(); ++row) {
+      auto* record = static_cast<CKJData*>(grid->GetItemUserData(row));
+      out.push_back(MakeGridCell(FindGridTitle(u"매수강도"), GridRow::Copy(*record)).text);
+    }
+    return out;
+  };
+  user.Click(*grid, wxPoint(TitleX(kStrength), 10));
+  ASSERT_EQ(grid->SortedColumn(), kStrength);
+  EXPECT_EQ(shown(), (std::vector<std::u16string>{u"-", u"126.14", u"175.05", u"204.95", u"268.78"}));
+  user.Click(*grid, wxPoint(TitleX(kStrength), 10));
+  ASSERT_EQ(grid->SortDirection(), -1);
+  EXPECT_EQ(shown(), (std::vector<std::u16string>{u"268.78", u"204.95", u"175.05", u"126.14", u"-"}));
 }
 
 TEST_F(GridTest, ARowClickPostsTheStockWithTheKind) {

@@ -10,8 +10,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
+#include "market/stk_list_wnd.h"
 #include "market/top_bar.h"
 #include "market_model/stock_master_fixture.h"
+#include "platform/core/text.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/wx_event_loop.h"
 #include "platform/ui/wx_text.h"
@@ -287,6 +289,40 @@ TEST_F(TopBarTest, TheBoxesShowTheirTextWholeAndCentred) {
     EXPECT_LE(std::abs(above - below), 1) << "rows " << first << " to " << last << " of " << shown.height;
   }
   SaveScreenshot("top_bar_boxes", wxRect(ScreenRectOf(*bar).GetPosition(), wxSize(270, 36)));
+}
+
+// Tab walks the bar's own controls: from the code box's edit to the name
+// box's and back with Shift+Tab; the keys typed next land in the edit
+// reached and search there, and the box left closes its popup.
+TEST_F(TopBarTest, TabMovesBetweenTheSearchBoxesAndTheNextKeysLandThere) {
+  Post(WindowMessage(UM_PACKET_EVENT, 1, 0));  // the login binds the lists
+  frame->Raise();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
+  CStkWnd& code = bar->CodeBox();
+  CStkWnd& name = bar->NameBox();
+  user.Click(code.Edit(), wxPoint(10, code.Edit().GetClientSize().y / 2));
+  ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }));
+  user.Key('A');
+  ASSERT_TRUE(PumpUntil([&] { return code.Popup().IsShown(); }));
+
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return name.Edit().HasFocus(); }, 1000ms)) << "the focus went elsewhere";
+  EXPECT_TRUE(PumpUntil([&] { return !code.Popup().IsShown(); }, 1000ms));
+  PumpFor(50ms);
+  user.Key('3');
+  ASSERT_TRUE(PumpUntil([&] { return name.GetValue() == u"3"; }, 1000ms)) << Utf16ToUtf8(name.GetValue());
+  EXPECT_EQ(code.GetValue(), u"A");
+  ASSERT_TRUE(PumpUntil([&] { return name.Popup().IsShown(); }));
+  user.Key(WXK_DOWN);
+  EXPECT_TRUE(PumpUntil([&] { return name.GetValue() == u"3S"; }, 1000ms)) << "Down previews the first row";
+
+  user.Key(WXK_TAB, wxMOD_SHIFT);
+  ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }, 1000ms)) << "the focus went elsewhere";
+  EXPECT_TRUE(PumpUntil([&] { return !name.Popup().IsShown(); }, 1000ms));
+  PumpFor(50ms);
+  user.Key('0');
+  EXPECT_TRUE(PumpUntil([&] { return code.GetValue() == u"0"; }, 1000ms))
+      << "the focus selects the whole text, which the key replaces: " << Utf16ToUtf8(code.GetValue());
 }
 
 }  // namespace

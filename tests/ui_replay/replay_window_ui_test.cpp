@@ -146,6 +146,32 @@ TEST_F(ReplayFixture, ClosingTellsTheViewWhichFrameWent) {
   EXPECT_NE(next->Handle(), handle);
 }
 
+// Tab walks the window's own controls: from the code box's edit to the
+// name box's and back with Shift+Tab, and the key typed next lands in the
+// edit reached.
+TEST_F(ReplayFixture, TabMovesBetweenTheSearchBoxesAndTheNextKeyLandsThere) {
+  CPlayFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->Raise();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
+  CStkWnd& code = frame->Player().CodeBox();
+  CStkWnd& name = frame->Player().NameBox();
+  User user;
+  user.Click(code.Edit(), wxPoint(10, code.Edit().GetClientSize().y / 2));
+  ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }));
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return name.Edit().HasFocus(); }, 1000ms)) << "the focus went elsewhere";
+  PumpFor(50ms);
+  user.Key('0');
+  EXPECT_TRUE(PumpUntil([&] { return name.GetValue() == u"0"; }, 1000ms)) << Utf16ToUtf8(name.GetValue());
+  user.Key(WXK_TAB, wxMOD_SHIFT);
+  ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }, 1000ms)) << "the focus went elsewhere";
+  PumpFor(50ms);
+  user.Key('0');
+  EXPECT_TRUE(PumpUntil([&] { return code.GetValue() == u"0"; }, 1000ms)) << Utf16ToUtf8(code.GetValue());
+  EXPECT_EQ(name.GetValue(), u"0");
+}
+
 // A chart the bar leaves no room is hidden: none of it stays drawn over the
 // other chart, and a click where its band stood reaches the other chart,
 // not it. Given room again it shows at its new place.
