@@ -101,7 +101,7 @@ class Window : public IMessageTarget {
   }
 };
 
-enum class Load { kBusyTimer, kBusyTimerAndPosts, kChain, kFlood, kModalSocket };
+enum class Load { kBusyTimer, kBusyTimerAndPosts, kPostingTimer, kChain, kFlood, kSlowPosts, kModalSocket };
 
 struct Shape {
   const char* name;
@@ -165,8 +165,10 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
   const Shape shapes[] = {
       {"busy timer (5 ms, 6 ms ticks)", Load::kBusyTimer, true},
       {"busy timer + posts every 0.5 ms", Load::kBusyTimerAndPosts, true},
+      {"busy timer whose ticks post", Load::kPostingTimer, true},
       {"chain of self-reposting posts", Load::kChain, true},
       {"flood of posts beyond capacity", Load::kFlood, false},
+      {"15 ms handlers, a post every 5 ms", Load::kSlowPosts, false},
       {"socket callback with a modal loop", Load::kModalSocket, true},
   };
   for (const Shape& s : shapes) {
@@ -200,9 +202,13 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     // turn the loop gives the sockets and hide that.
     const bool socketProbe = s.load != Load::kModalSocket;
     IEventLoop::WatchId probeWatch = 0;
+    // Posts made on this thread (by the ticks) and handled: a socket never
+    // goes ahead of a post that was waiting before its turn.
+    int madeHere = 0, handledHere = 0, socketAhead = 0;
     if (socketProbe) {
       probeWatch = loop.WatchFd(probeFds[0], FdEvents::kRead, [&](bool r, bool, bool) {
         if (!r) return;
+        socketAhead += handledHere != madeHere;
         socket.Turn(ui.Now());
         Ask();
       });
@@ -231,6 +237,22 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
       case Load::kBusyTimer:
         loop.SetTimer(busyWindow, 1, 5ms);
         break;
+      case Load::kPostingTimer:
+        // Even under a busy timer a socket never goes ahead of a post that
+        // waits: it is owed a turn while a tick's post waits for the drain
+        // before the next tick, and must wait for that drain too.
+        poster.onMessage = [&](WindowMessage&) {
+          ++handledHere;
+          Ask();
+        };
+        busy.onTimer = [&](std::uint32_t) {
+          Spin(6ms);
+          loop.Post(posterWindow, WindowMessage(5));
+          ++madeHere;
+          Ask();
+        };
+        loop.SetTimer(busyWindow, 1, 5ms);
+        break;
       case Load::kChain:
         poster.onMessage = [&](WindowMessage&) {
           Spin(100us);
@@ -250,6 +272,22 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
           while (!stop) {
             for (int i = 0; i < 3; ++i) loop.Post(posterWindow, WindowMessage(4));
             std::this_thread::sleep_for(1ms);
+          }
+        });
+        break;
+      case Load::kSlowPosts:
+        // Posts three times faster than they are handled, each taking longer
+        // than a post may wait: a drain takes one, and the posts behind it
+        // wait from its end, so the next drain does not follow at once,
+        // ahead of the timers and the painting.
+        poster.onMessage = [&](WindowMessage&) {
+          Spin(15ms);
+          Ask();
+        };
+        threads.emplace_back([&] {
+          while (!stop) {
+            loop.Post(posterWindow, WindowMessage(6));
+            std::this_thread::sleep_for(5ms);
           }
         });
         break;
@@ -309,14 +347,15 @@ TEST_F(LoopBoundsTest, EveryKindOfWorkGetsItsTurnUnderEveryLoad) {
     loop.Unregister(probeWindow);
     loop.Unregister(busyWindow);
 
-    std::printf("[bounds] %-36s post %5lld  socket %5lld  paint %5lld  timer %5lld  deferred %5lld ms of UI time  depth %d\n",
+    std::printf("[bounds] %-36s post %5lld  socket %5lld  paint %5lld  timer %5lld  deferred %5lld ms of UI time  depth %d  socket ahead %d\n",
                 s.name, Ms(longestPost), Ms(socket.longest), Ms(paint.longest), Ms(timer.longest),
-                Ms(deferred.longest), deepest);
+                Ms(deferred.longest), deepest, socketAhead);
     if (s.postsBounded) {
       EXPECT_LE(longestPost, kBound) << "a post waited";
     }
     if (socketProbe) {
       EXPECT_LE(socket.longest, kBound) << "the socket waited";
+      EXPECT_EQ(socketAhead, 0) << "the socket went ahead of a post waiting before it";
     }
     EXPECT_LE(paint.longest, kBound) << "a paint waited";
     EXPECT_LE(timer.longest, kBound) << "a timer waited";
