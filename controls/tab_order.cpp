@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/checkbox.h>
+#include <wx/event.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
@@ -53,6 +54,17 @@ wxWindow* FindNextTabStop(wxWindow& within, const wxWindow& from, bool backward)
   if (n < 2) return nullptr;
   const std::size_t i = static_cast<std::size_t>(at - order.begin());
   return order[backward ? (i + n - 1) % n : (i + 1) % n];
+}
+
+void MoveFocusOnTab(wxWindow& control, wxWindow& within) {
+  control.Bind(wxEVT_KEY_DOWN, [&control, &within](wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    if ((code != WXK_TAB && code != WXK_NUMPAD_TAB) || event.ControlDown() || event.AltDown()) {
+      event.Skip();
+      return;
+    }
+    if (wxWindow* next = FindNextTabStop(within, control, event.ShiftDown())) next->SetFocus();
+  });
 }
 
 }  // namespace yul

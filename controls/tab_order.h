@@ -18,4 +18,10 @@ bool IsTabStop(const wxWindow& window);
 // `within`, or null when there is no other. `from` need not be a stop.
 wxWindow* FindNextTabStop(wxWindow& within, const wxWindow& from, bool backward);
 
+// Tab (Shift+Tab) on `control` moves the focus to the next (previous) stop
+// inside `within`, as a dialog's controls do; with none the focus stays.
+// For controls of a bar that is laid out like a dialog but is no dialog to
+// the toolkit, which would move the focus to the bar itself.
+void MoveFocusOnTab(wxWindow& control, wxWindow& within);
+
 }  // namespace yul

@@ -160,7 +160,9 @@ void CStkWnd::OnEditKeyDown(wxKeyEvent& event) {
   if (key == StockKey::kTab) {
     // The owner's next control from the edit (backwards with Shift); with
     // none the focus stays. The owner is no dialog, so the toolkit's own
-    // move would find nothing; it is not made as well.
+    // move would find nothing; it is not made as well. The user has moved
+    // on: a preview's refocus would pull the focus back.
+    CancelRefocus();
     if (wxWindow* next = GetParent() != nullptr ? FindNextTabStop(*GetParent(), m_edit, event.ShiftDown()) : nullptr)
       next->SetFocus();
     return;

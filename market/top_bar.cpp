@@ -5,6 +5,7 @@
 
 #include <wx/dcclient.h>
 
+#include "controls/tab_order.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
@@ -78,6 +79,10 @@ bool CTopBar::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& d
   const wxSize best = m_pStrengthCheck->GetBestSize();
   m_pStrengthCheck->SetSize(std::max(90, best.x), std::max(20, best.y));
   MoveWindowTo(*m_pStrengthCheck, -90, 0);
+  // The bar's keyboard controls pass the focus on with Tab, as the search
+  // boxes do.
+  MoveFocusOnTab(m_marketCombo, *this);
+  MoveFocusOnTab(*m_pStrengthCheck, *this);
 
   m_priceFont = MakeFontByCellHeight(FontNormal(), 18, true);
   m_smallFont = MakeFontByCellHeight(FontNormal(), 12, true);

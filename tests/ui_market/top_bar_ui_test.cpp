@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -319,10 +320,29 @@ TEST_F(TopBarTest, TabMovesBetweenTheSearchBoxesAndTheNextKeysLandThere) {
   user.Key(WXK_TAB, wxMOD_SHIFT);
   ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }, 1000ms)) << "the focus went elsewhere";
   EXPECT_TRUE(PumpUntil([&] { return !name.Popup().IsShown(); }, 1000ms));
-  PumpFor(50ms);
+  // Past the preview's refocus: the user moved on, the focus stays.
+  PumpFor(600ms);
+  EXPECT_TRUE(code.Edit().HasFocus()) << "the name box took the focus back";
   user.Key('0');
   EXPECT_TRUE(PumpUntil([&] { return code.GetValue() == u"0"; }, 1000ms))
       << "the focus selects the whole text, which the key replaces: " << Utf16ToUtf8(code.GetValue());
+
+  // On from the name box through the market filter and the check box, and
+  // round to the code box; Shift+Tab walks back the same way.
+  ASSERT_TRUE(PumpUntil([&] { return bar->MarketCombo().IsShownOnScreen(); }, 2000ms)) << "placed by the start timer";
+  const std::vector<std::pair<const char*, wxWindow*>> ring = {
+      {"name box", &name.Edit()}, {"market filter", &bar->MarketCombo()},
+      {"check box", &bar->StrengthCheck()}, {"code box", &code.Edit()}};
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return name.Edit().HasFocus(); }, 1000ms));
+  for (std::size_t i = 1; i < ring.size(); ++i) {
+    user.Key(WXK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return ring[i].second->HasFocus(); }, 1000ms)) << "Tab to the " << ring[i].first;
+  }
+  for (std::size_t i = ring.size() - 1; i-- > 0;) {
+    user.Key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(PumpUntil([&] { return ring[i].second->HasFocus(); }, 1000ms)) << "Shift+Tab to the " << ring[i].first;
+  }
 }
 
 }  // namespace
