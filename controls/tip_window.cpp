@@ -1,8 +1,13 @@
 #include "controls/tip_window.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/pen.h>
 
 #include "controls/tip_text.h"
@@ -38,6 +43,19 @@ void PaintTip(wxWindow& window, const TipLook& look, const wxFont& font, const s
     dc.DrawText(wxControl::Ellipsize(ToWx(line), dc, wxELLIPSIZE_END, area.width), area.x, y);
     y += lineHeight;
   }
+}
+
+wxSize TipFittingSize(const TipLook& look, const wxFont& font, std::u16string_view text, const wxSize& least) {
+  std::vector<std::u16string> lines = SplitTipLines(text);
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  // The same metrics as the paint's memory context.
+  wxBitmap probe(1, 1);
+  wxMemoryDC dc(probe);
+  dc.SetFont(font);
+  int width = 0;
+  for (const std::u16string& line : lines) width = std::max(width, dc.GetTextExtent(ToWx(line)).x);
+  const int height = static_cast<int>(lines.size()) * dc.GetCharHeight();
+  return {std::max(least.x, width + 2 * look.margin), std::max(least.y, height + 2 * look.margin)};
 }
 
 }  // namespace yul

@@ -1,6 +1,7 @@
 #pragma once
 // What the child tip (CTipWnd) and the desktop tip (CTipPopup) share: the
-// text, its look and font, the setters and the paint. Only creation differs.
+// text, its look and font, the setters, the size the text needs and the
+// paint. Only creation differs.
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct TipLook {
   int margin = 1;
 };
 void PaintTip(wxWindow& window, const TipLook& look, const wxFont& font, const std::u16string& text);
+// What the text needs as PaintTip draws it: its widest line and all its lines
+// (a closing line break adds none), each margin included; never below `least`.
+wxSize TipFittingSize(const TipLook& look, const wxFont& font, std::u16string_view text, const wxSize& least);
 
 // Base is the toolkit window the tip is made of.
 template <class Base>
@@ -45,6 +49,11 @@ class TipWindow : public Base {
     this->Refresh(false);
   }
   const TipLook& GetLook() const { return m_look; }
+  // For an owner whose fixed size was made for a smaller font than ours: it
+  // gives that size as the least and the text decides beyond it.
+  wxSize FittingSize(std::u16string_view text, const wxSize& least) const {
+    return TipFittingSize(m_look, m_font, text, least);
+  }
 
  protected:
   // Called by Create once the window exists.

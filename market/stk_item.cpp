@@ -403,8 +403,11 @@ void CSTKItem::HoverTick() {
         const auto q = m_copy.hasSeries ? g.PriceAt(p.y, m_copy.series) : std::nullopt;
         if (q && c->high * (1 + 0.00001) > static_cast<double>(*q) && c->low * (1 - 0.00001) < static_cast<double>(*q)) {
           const wxPoint at = ClientToScreen(p) + wxPoint(5, 5);
-          m_ohlcPopup.SetSize(at.x, at.y, 150, 90, wxSIZE_ALLOW_MINUS_ONE);
-          m_ohlcPopup.SetText(CandlePopupText(*c));
+          // 150 x 90 at least; the lines in our font may need more.
+          const std::u16string text = CandlePopupText(*c);
+          const wxSize size = m_ohlcPopup.FittingSize(text, wxSize(150, 90));
+          m_ohlcPopup.SetSize(at.x, at.y, size.x, size.y, wxSIZE_ALLOW_MINUS_ONE);
+          m_ohlcPopup.SetText(text);
         } else {
           m_ohlcPopup.SetText(u"");
         }

@@ -54,6 +54,21 @@ TEST_F(LinesAndTipsTest, TipShowsItsTextInItsColoursAndHidesWhenEmpty) {
   EXPECT_EQ(tip.GetText(), u"2026/12/16");
 }
 
+// Sized by its text: the least size where the text needs less; otherwise
+// its widest line and all its lines with the margin on every side, where a
+// closing line break starts no line.
+TEST_F(LinesAndTipsTest, AFittingSizeHoldsTheTextAndNoLessThanTheLeast) {
+  CTipWnd& tip = gallery->tipOhlc;  // margin 10
+  EXPECT_EQ(tip.FittingSize(u"1", wxSize(150, 90)), wxSize(150, 90));
+  const wxSize one = tip.FittingSize(u"거래량 : 79,495", wxSize(0, 0));
+  const wxSize two = tip.FittingSize(u"1\n거래량 : 79,495\n", wxSize(0, 0));
+  EXPECT_GT(one.x, 20);
+  EXPECT_GT(one.y, 20);
+  EXPECT_EQ(two.x, one.x);
+  EXPECT_EQ(two.y - 20, 2 * (one.y - 20));
+  EXPECT_EQ(tip.FittingSize(u"1\n거래량 : 79,495\n", wxSize(one.x + 5, 0)), wxSize(one.x + 5, two.y));
+}
+
 // A long single line shows its beginning and an ellipsis; the end of the
 // text is not drawn.
 TEST_F(LinesAndTipsTest, ALongLineEndsInAnEllipsis) {

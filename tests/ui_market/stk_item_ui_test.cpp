@@ -3,9 +3,11 @@
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
 
+#include "controls/tip_text.h"
 #include "market/model/tile_chart_plan.h"
 #include "platform/core/text.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/wx_text.h"
 #include "session/protocol.h"
 #include "session/window_messages.h"
 #include "ui_market/tile_fixture.h"
@@ -147,7 +149,8 @@ TEST_F(TileUiTest, RestingOverACandleShowsItsPopupAndLeavingHidesTheHover) {
   user.MoveTo(*tile, p);
   ASSERT_TRUE(PumpUntil([&] { return tile->OhlcPopup().IsShown(); }, 2s));
   EXPECT_EQ(tile->OhlcPopup().GetScreenPosition(), tile->ClientToScreen(p) + wxPoint(5, 5));
-  EXPECT_EQ(tile->OhlcPopup().GetSize(), wxSize(150, 90));
+  EXPECT_GE(tile->OhlcPopup().GetSize().x, 150);  // and as large as its text needs (CandlePopupFits)
+  EXPECT_GE(tile->OhlcPopup().GetSize().y, 90);
   EXPECT_EQ(tile->OhlcPopup().GetText().rfind(u"날짜 : 2024/01/15\n시가 : ", 0), 0u);
   EXPECT_TRUE(tile->Crosshair().IsShown());
   EXPECT_EQ(tile->Crosshair().GetPosition().y, p.y);
@@ -181,6 +184,117 @@ TEST_F(TileUiTest, RestingOverACandleShowsItsPopupAndLeavingHidesTheHover) {
   EXPECT_FALSE(tile->PriceLabel().IsShown());
   EXPECT_FALSE(tile->IsPointerInside());
 }
+
+// A candle popup with long lines: the test days with their prices times
+// `scale` and volumes from `volume` on.
+struct PopupCase {
+  const char* name;
+  std::int32_t scale;
+  std::int32_t volume;
+};
+
+class CandlePopupFits : public TileUiTest, public ::testing::WithParamInterface<PopupCase> {
+ protected:
+  // Where a region of an image holds black text (far darker than the
+  // popup's RGB(240,240,240)), relative to `origin`; all -1 without any.
+  struct Ink {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    std::string Text() const {
+      return "(" + std::to_string(left) + "," + std::to_string(top) + ")-(" + std::to_string(right) + "," +
+             std::to_string(bottom) + ")";
+    }
+  };
+  static Ink InkIn(const wxImage& image, const wxRect& region, const wxPoint& origin) {
+    Ink ink;
+    const wxRect r = region.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      for (int x = r.x; x < r.x + r.width; ++x) {
+        if (image.GetRed(x, y) > 160 || image.GetGreen(x, y) > 160 || image.GetBlue(x, y) > 160) continue;
+        const int px = x - origin.x, py = y - origin.y;
+        if (ink.bottom < 0) ink = {px, py, px, py};
+        ink.left = std::min(ink.left, px);
+        ink.right = std::max(ink.right, px);
+        ink.top = std::min(ink.top, py);
+        ink.bottom = std::max(ink.bottom, py);
+      }
+    }
+    return ink;
+  }
+  // One line drawn whole on its own, in the popup's font on its background.
+  static Ink InkAlone(const std::u16string& line, const wxFont& font) {
+    wxBitmap alone(400, 40);
+    {
+      wxMemoryDC dc(alone);
+      dc.SetBackground(wxBrush(wxColour(240, 240, 240)));
+      dc.Clear();
+      dc.SetFont(font);
+      dc.SetTextForeground(*wxBLACK);
+      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      dc.DrawText(ToWx(line), 0, 0);
+    }
+    return InkIn(alone.ConvertToImage(), wxRect(0, 0, 400, 40), wxPoint(0, 0));
+  }
+};
+
+// The popup keeps its place and its least size of 150 x 90, and grows to
+// what its lines need in this platform's font: each of its six lines, the
+// last (the volume) too, shows on screen exactly as it does drawn whole on
+// its own, neither cut off at the bottom nor shortened by an ellipsis.
+TEST_P(CandlePopupFits, EveryLineShowsWhole) {
+  const PopupCase& c = GetParam();
+  std::vector<Day> days = Days(20, c.volume);
+  for (Day& d : days) {
+    for (std::int32_t* v : {&d.open, &d.high, &d.low, &d.close}) *v *= c.scale;
+  }
+  ResultSpec s = Spec();
+  s.day50 = DailyLines(days);
+  s.capture = 0;
+  s.price *= c.scale;
+  CSTKItem* tile = MakeTile(wxPoint(10, 10), AddRecord(s));
+  ASSERT_TRUE(Activate());
+  const wxPoint p = BodyCentre(*tile, 3);
+  user.MoveTo(*tile, p);
+  CTipPopup& popup = tile->OhlcPopup();
+  ASSERT_TRUE(PumpUntil([&] { return popup.IsShown(); }, 2s));
+  EXPECT_EQ(popup.GetScreenPosition(), tile->ClientToScreen(p) + wxPoint(5, 5));
+  const wxSize size = popup.GetSize();
+  EXPECT_GE(size.x, 150);
+  EXPECT_GE(size.y, 90);
+  const std::vector<std::u16string> lines = SplitTipLines(popup.GetText());
+  ASSERT_GE(lines.size(), 6u);
+  ASSERT_EQ(lines[5].rfind(u"거래량 : ", 0), 0u) << Utf16ToUtf8(lines[5]);
+
+  const wxFont font = MakeFont("굴림", 8);
+  int lineHeight = 0;
+  {
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    dc.SetFont(font);
+    lineHeight = dc.GetCharHeight();
+  }
+  // Line k in the popup's frame, from its top below the margin of 10 and k
+  // lines; the last one down to the bottom frame.
+  const wxImage screen = GrabScreen();
+  const wxRect on = popup.GetScreenRect();
+  for (int k = 0; k < 6; ++k) {
+    const wxPoint origin = on.GetTopLeft() + wxPoint(10, 10 + k * lineHeight);
+    const int bottom = k == 5 ? on.GetBottom() - 1 : origin.y + lineHeight - 1;
+    const wxRect band(on.x + 1, origin.y, on.width - 2, bottom - origin.y + 1);
+    const Ink whole = InkAlone(lines[static_cast<std::size_t>(k)], font);
+    ASSERT_GE(whole.bottom, 0);
+    EXPECT_EQ(InkIn(screen, band, origin).Text(), whole.Text())
+        << "line " << k << ", popup " << size.x << " x " << size.y << ", line height " << lineHeight;
+    if (k == 5) {
+      EXPECT_LT(origin.y - on.y + whole.bottom, size.y - 1) << "below the bottom frame";
+    }
+  }
+  SaveScreenshot(popup, std::string("stk_item_popup_") + c.name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, CandlePopupFits,
+                         ::testing::Values(PopupCase{"tall", 1, 79495},
+                                           PopupCase{"wide", 10000, 2000000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The hover tick runs only for the tile under the pointer, and once more
 // after the pointer has left it, which clears what the hover showed.
