@@ -15,8 +15,11 @@ namespace yul {
 namespace {
 
 bool IsKeyboardControl(const wxWindow& window) {
-  return dynamic_cast<const wxTextCtrl*>(&window) != nullptr || dynamic_cast<const wxCheckBox*>(&window) != nullptr ||
-         dynamic_cast<const wxSlider*>(&window) != nullptr || dynamic_cast<const CKJComboBase*>(&window) != nullptr;
+  // A multi-line text (a memo) takes Tab as text: no stop, or the walk
+  // would end in it.
+  if (const auto* text = dynamic_cast<const wxTextCtrl*>(&window)) return text->IsEditable() && !text->IsMultiLine();
+  return dynamic_cast<const wxCheckBox*>(&window) != nullptr || dynamic_cast<const wxSlider*>(&window) != nullptr ||
+         dynamic_cast<const CKJComboBase*>(&window) != nullptr;
 }
 
 // Every window below `parent` in creation order, `from` included wherever
@@ -66,5 +69,19 @@ void MoveFocusOnTab(wxWindow& control, wxWindow& within) {
     if (wxWindow* next = FindNextTabStop(within, control, event.ShiftDown())) next->SetFocus();
   });
 }
+
+namespace {
+
+void BindTabInside(wxWindow& parent, wxWindow& within) {
+  for (wxWindow* child : parent.GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    if (IsKeyboardControl(*child) && dynamic_cast<wxTextCtrl*>(child) == nullptr) MoveFocusOnTab(*child, within);
+    BindTabInside(*child, within);
+  }
+}
+
+}  // namespace
+
+void MoveFocusOnTabInside(wxWindow& within) { BindTabInside(within, within); }
 
 }  // namespace yul

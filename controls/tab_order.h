@@ -11,7 +11,8 @@ class wxWindow;
 namespace yul {
 
 // Whether `window` itself is a stop of the walk now (shown, enabled, a
-// keyboard control that accepts the focus from the keyboard).
+// keyboard control that accepts the focus from the keyboard). A read-only
+// or multi-line text is no stop.
 bool IsTabStop(const wxWindow& window);
 
 // The stop after `from` (before it with `backward`) among the stops inside
@@ -20,8 +21,12 @@ wxWindow* FindNextTabStop(wxWindow& within, const wxWindow& from, bool backward)
 
 // Tab (Shift+Tab) on `control` moves the focus to the next (previous) stop
 // inside `within`, as a dialog's controls do; with none the focus stays.
-// For controls of a bar that is laid out like a dialog but is no dialog to
-// the toolkit, which would move the focus to the bar itself.
+// For controls of a window laid out like a dialog but no dialog to the
+// toolkit, which would move the focus to some window that cannot move on.
 void MoveFocusOnTab(wxWindow& control, wxWindow& within);
+
+// The same for every keyboard control inside `within` made so far, shown or
+// not, but the edits: a search box moves on by itself.
+void MoveFocusOnTabInside(wxWindow& within);
 
 }  // namespace yul

@@ -81,8 +81,7 @@ bool CTopBar::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager& d
   MoveWindowTo(*m_pStrengthCheck, -90, 0);
   // The bar's keyboard controls pass the focus on with Tab, as the search
   // boxes do.
-  MoveFocusOnTab(m_marketCombo, *this);
-  MoveFocusOnTab(*m_pStrengthCheck, *this);
+  MoveFocusOnTabInside(*this);
 
   m_priceFont = MakeFontByCellHeight(FontNormal(), 18, true);
   m_smallFont = MakeFontByCellHeight(FontNormal(), 12, true);

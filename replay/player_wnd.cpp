@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 #include <wx/pen.h>
 
+#include "controls/tab_order.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
 #include "platform/ui/resource_images.h"
@@ -65,6 +66,8 @@ bool CPlayerWnd::Create(wxWindow* parent, int id, IEventLoop& loop, CDataManager
   m_fontLarge = MakeFontByCellHeight(FontNormal(), 18, true);
   m_fontSmall = MakeFontByCellHeight(FontNormal(), 12, true);
   if (!m_wndLoad.Create(this, loop)) return false;
+  // Tab walks the window's keyboard controls from either search box on.
+  MoveFocusOnTabInside(*this);
 
   Bind(wxEVT_PAINT, &CPlayerWnd::OnPaint, this);
   Bind(wxEVT_SIZE, &CPlayerWnd::OnSize, this);

@@ -170,6 +170,27 @@ TEST_F(ReplayFixture, TabMovesBetweenTheSearchBoxesAndTheNextKeyLandsThere) {
   user.Key('0');
   EXPECT_TRUE(PumpUntil([&] { return code.GetValue() == u"0"; }, 1000ms)) << Utf16ToUtf8(code.GetValue());
   EXPECT_EQ(name.GetValue(), u"0");
+
+  // On from the name box the walk goes through the window's other keyboard
+  // controls, never the book's memo, and comes round to the code box.
+  const auto inPlayer = [&](const wxWindow* w) {
+    for (; w != nullptr; w = w->GetParent())
+      if (w == &frame->Player()) return true;
+    return false;
+  };
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return name.Edit().HasFocus(); }, 1000ms));
+  int tabs = 0;
+  for (; tabs < 12 && !code.Edit().HasFocus(); ++tabs) {
+    const wxWindow* was = wxWindow::FindFocus();
+    user.Key(WXK_TAB);
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() != was; }, 1000ms)) << "stuck after " << tabs << " tabs";
+    const wxWindow* now = wxWindow::FindFocus();
+    EXPECT_TRUE(inPlayer(now)) << "tab " << tabs;
+    EXPECT_NE(now, &frame->Player().Book().Memo()) << "tab " << tabs;
+  }
+  EXPECT_TRUE(code.Edit().HasFocus()) << "not round after " << tabs << " tabs";
+  EXPECT_GE(tabs, 3) << "the date and the slider of the control bar at least";
 }
 
 // A chart the bar leaves no room is hidden: none of it stays drawn over the
