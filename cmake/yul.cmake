@@ -73,12 +73,23 @@ endfunction()
 # recorded target gets the headers of its kind: the first of a kind compiles
 # them, the later ones reuse the result (their flags are the same; the
 # compiler warns where they are not).
+#
+# Not for the test programs of an optimised GCC build: with the headers
+# precompiled, GCC 12 reports false out-of-bounds copies inside libstdc++'s
+# std::string code inlined into the tests (array-bounds, stringop-overflow),
+# which it keeps quiet without, and they stopped the build.
 function(_yul_precompile_all)
   get_property(_targets GLOBAL PROPERTY YUL_PCH_TARGETS)
+  set(_plain_tests OFF)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(_plain_tests ON)
+  endif()
   foreach(_t IN LISTS _targets)
     _yul_uses_wx(_wx ${_t})
     get_target_property(_type ${_t} TYPE)
-    if(_type STREQUAL "EXECUTABLE")
+    if(_type STREQUAL "EXECUTABLE" AND _plain_tests)
+      continue()
+    elseif(_type STREQUAL "EXECUTABLE")
       if(_wx)
         set(_kind window_test)
         set(_headers ${YUL_PCH_STD} ${YUL_PCH_TEST} ${YUL_PCH_WX} <wx/app.h> <wx/frame.h>)
