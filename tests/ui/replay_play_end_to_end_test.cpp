@@ -172,7 +172,14 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
       EXPECT_GE(log[i].at - log[i - 1].at, 0.9);
     }
   }
-  test::PumpFor(300ms);
+  // The peer logs a chunk as it sends it: the last one may still be on its
+  // way to the store on a loaded machine.
+  test::PumpUntil(
+      [&] {
+        CCritSecLock lock(player.Core().m_cs);
+        return !player.Core().m_records.empty() && player.Core().m_records.back().time == 153000;
+      },
+      10s);
   std::size_t stored = 0;
   {
     CCritSecLock lock(player.Core().m_cs);
