@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/core/exchange_time.h"
 #include "platform/core/saturate.h"
@@ -106,7 +107,7 @@ ChartChange ChartWindowModel::Settle() {
 
 void ChartWindowModel::OnRequestSent(const Packet& request, std::uint64_t connection, bool pausing,
                                      ChartReplyWait::Clock::time_point now) {
-  wait_.OnSent(connection, pausing, now);
+  wait_.OnSent(connection, request.ViewValue(tag::STKCD), pausing, now);
   if (pausing) pausingRequest_ = request;
 }
 
@@ -116,66 +117,59 @@ bool ChartWindowModel::SendRequest(const Packet& request, bool pausing, const Ch
   return true;
 }
 
-bool ChartWindowModel::NamesAnotherStock(std::u16string_view quoteLine, std::u16string_view code) {
+std::u16string ChartWindowModel::StockNamed(std::u16string_view quoteLine) {
   // Only a line read in full names a stock (an empty one names none: the
   // record would take the chart's own code); a name past its bound names
   // none either.
   CPKT line;
-  if (!line.ParseLine(quoteLine, u'|', nullptr)) return false;
-  const std::u16string& named = line.lineCode;
-  if (named.empty() || named.size() > bounds::kMaxLineCodeChars) return false;
-  return named != code;
+  if (!line.ParseLine(quoteLine, u'|', nullptr)) return {};
+  if (line.lineCode.size() > bounds::kMaxLineCodeChars) return {};
+  return std::move(line.lineCode);
 }
 
 bool ChartWindowModel::ShowsOwnCandles(std::u16string_view code) const {
   return picture_ && picture_->code == code && picture_->period == period_;
 }
 
+bool ChartWindowModel::TakeReply(std::u16string_view quoteLine, std::u16string_view code) {
+  const std::u16string named = StockNamed(quoteLine);
+  const ChartReplyWait::Answer answer = wait_.OnReply(named);
+  // Another stock's candles never stand under this code.
+  if (!named.empty() && named != code) return false;
+  switch (answer) {
+    case ChartReplyWait::Answer::kPresent: return true;
+    case ChartReplyWait::Answer::kEarlier: return false;
+    case ChartReplyWait::Answer::kNone: break;
+  }
+  // No open request asked for it: the chart's own, unless it awaits another.
+  return !wait_.IsWaiting();
+}
+
 ChartChange ChartWindowModel::SetChartData(std::u16string_view data, std::u16string_view quoteLine,
                                            std::u16string_view code, const ChartEnv& env) {
-  // Another stock's candles: an earlier request's answer, late; they are
-  // not shown under this code.
-  if (NamesAnotherStock(quoteLine, code)) {
-    wait_.OnEarlierReply();
-    return {};
-  }
+  if (!TakeReply(quoteLine, code)) return {};
   // More candles than any request asks for: refused whole (the work a huge
   // reply would cost is not done).
   if (bounds::HasMoreLinesThan(data, bounds::kMaxChartLines)) {
     bounds::NoteBeyond(bounds::Kind::kChart);
     return Refuse(code, env);
   }
-  return Load(data, quoteLine, code, env);
+  picture_ = Picture{std::u16string(code), period_};
+  return Show(data, quoteLine, code, env);
 }
 
 ChartChange ChartWindowModel::RefuseChartData(std::u16string_view quoteLine, std::u16string_view code,
                                               const ChartEnv& env) {
-  if (NamesAnotherStock(quoteLine, code)) {
-    wait_.OnEarlierReply();
-    return {};
-  }
+  if (!TakeReply(quoteLine, code)) return {};
   return Refuse(code, env);
 }
 
 ChartChange ChartWindowModel::Refuse(std::u16string_view code, const ChartEnv& env) {
-  // Still an answer: the wait counts it, or the next reply would be taken
-  // for this one's.
-  if (ShowsOwnCandles(code)) {
-    wait_.OnReply();
-    return {};
-  }
-  return Load({}, {}, code, env);
-}
-
-ChartChange ChartWindowModel::Load(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
-                                   const ChartEnv& env) {
-  wait_.OnReply();
-  if (wait_.IsWaiting()) {
-    picture_.reset();
-  } else {
-    picture_ = Picture{std::u16string(code), period_};
-  }
-  return Show(data, quoteLine, code, env);
+  // The answer brought no data: candles of this stock and period stay,
+  // others go.
+  if (ShowsOwnCandles(code)) return {};
+  picture_ = Picture{std::u16string(code), period_};
+  return Show({}, {}, code, env);
 }
 
 ChartChange ChartWindowModel::Show(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
@@ -222,7 +216,7 @@ ChartChange ChartWindowModel::UpdateQuote(const CPKT& quote, bool lineRead, std:
       return {};
     case ChartReplyWait::Turn::kAskAgain:
       if (pausingRequest_ && env.socket != nullptr && env.socket->SendPacket(*pausingRequest_) >= 0) {
-        wait_.OnAskedAgain(env.socket->ConnectionNumber(), env.now);
+        wait_.OnAskedAgain(env.socket->ConnectionNumber(), pausingRequest_->ViewValue(tag::STKCD), env.now);
         return {};
       }
       break;  // nothing to ask with: the wait is over

@@ -106,17 +106,19 @@ class ChartWindowModel {
   // quote line. A reply of more lines than any request asks for is refused
   // whole (RefuseChartData).
   //
-  // Replies carry no stock of their own but in their quote line. One whose
-  // line names another stock than `code` answers an earlier request (of a
-  // stock the chart no longer shows nor awaits): it is counted as that
-  // request's (ChartReplyWait::OnEarlierReply) and changes nothing else.
-  // With no stock in the line the count alone decides.
+  // Each reply is taken for the request it answers (ChartReplyWait: by the
+  // order of the requests and the stock its quote line names). Only the
+  // present request's answer is shown and ends the wait; the answer to an
+  // earlier request, and any reply whose line names another stock than
+  // `code`, changes nothing. A reply no open request asked for is shown as
+  // the chart's own while no wait is on.
   ChartChange SetChartData(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                            const ChartEnv& env);
   // A chart reply refused past its bound: an answer that brought no data.
   // Candles known to be of `code` and the present period stay; any others
   // go (the chart shows none), so that no quote is folded into another
-  // stock's or another period's candles. Its quote line is judged as above.
+  // stock's or another period's candles. Which request it answers is
+  // judged as above.
   ChartChange RefuseChartData(std::u16string_view quoteLine, std::u16string_view code, const ChartEnv& env);
   // A live quote of stock `code`; `lineRead` tells that its line was read in
   // full. Only such a quote with a price is ever folded into a candle, none
@@ -164,12 +166,12 @@ class ChartWindowModel {
   const SliderState& Slider() const { return slider_; }
 
  private:
-  // Whether a reply's quote line names a stock other than `code`.
-  static bool NamesAnotherStock(std::u16string_view quoteLine, std::u16string_view code);
+  // The stock a reply's quote line names; empty when it names none.
+  static std::u16string StockNamed(std::u16string_view quoteLine);
+  // Takes a reply for the request it answers (counted off the wait): true
+  // when it is to be shown as the chart's own.
+  bool TakeReply(std::u16string_view quoteLine, std::u16string_view code);
   ChartChange Refuse(std::u16string_view code, const ChartEnv& env);
-  // A reply of the present requests: counted, then shown.
-  ChartChange Load(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
-                   const ChartEnv& env);
   // The candles and quote line shown, whoever asked for them.
   ChartChange Show(std::u16string_view data, std::u16string_view quoteLine, std::u16string_view code,
                    const ChartEnv& env);
@@ -194,11 +196,9 @@ class ChartWindowModel {
   bool settlePending_ = false;
   ChartReplyWait wait_;
   std::optional<Packet> pausingRequest_;  // the last pausing request, asked once more after a lost reply
-  // Whose candles are shown: the stock and period of the last reply loaded
-  // when no other reply was awaited after it. None while that is not known:
-  // before the first reply, after one that came while others were still
-  // awaited (it may answer an older request, of another stock or period),
-  // or once the chart shows none.
+  // Whose candles are shown: the stock and period of the chart when a reply
+  // it took for its own was shown. None before the first reply, or once the
+  // chart shows none.
   struct Picture {
     std::u16string code;
     std::u16string period;

@@ -428,32 +428,40 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Asked::kSameStock, Asked::kNewStock, Asked::kNewPeriod)),
     RefusalName);
 
-// Replies are told apart only by their order: one that comes while another
-// is still awaited may be an older request's, so a refused last reply does
-// not take its candles for the stock asked for.
+// Replies without a stock in their line are told apart by their order: one
+// that comes while a later request is awaited is an earlier request's and
+// shows nothing, so a refused last reply keeps the candles of the stock
+// asked for shown before it, and none of the other's.
 TEST_F(ChartPane, ARefusedLastReplyLeavesNoCandlesOfAnEarlierRequest) {
   Connect();
   Deliver(NewStock(u"005930"));
   Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50))));
+  const std::vector<TICK> own = right_.Candles();
   Deliver(NewStock(u"000660"));
   Deliver(NewStock(u"005930"));
   Sent();
   Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 40, 150000))));  // 000660's
   ASSERT_EQ(model_.Wait(1).Waiting(), 1u);
+  EXPECT_TRUE(SameCandles(right_.Candles(), own));
   Deliver(Reply(2, std::u16string(bounds::kMaxChartChars + 1, u'9')));  // 005930's, past its bound
   EXPECT_FALSE(model_.Wait(1).IsWaiting());
-  EXPECT_EQ(right_.model.Series()->Count(), 0);
+  EXPECT_TRUE(SameCandles(right_.Candles(), own));
   Quote q;
   q.time = 93010;
+  q.price = 10050;
   Deliver(Notice(q));
-  EXPECT_EQ(right_.model.Series()->Count(), 0);
+  EXPECT_EQ(right_.model.Series()->Count(), 50);
+  EXPECT_EQ(right_.Newest().close, 10050);
+  EXPECT_EQ(right_.Newest().high, 10050);
 }
 
-// Replies, refusals, period clicks and quotes in any order. Replies are
-// told apart by the stock their quote line names: after each step the chart
-// waits or not as the table says and shows the candles it says, no stock's
-// price ever stands in another stock's candles, and once the wait is over
-// the chart shows its own stock's candles of its own period, or none.
+// Replies, refusals, period clicks and quotes in any order. Each reply is
+// taken for the request it answers, by the order of the requests and the
+// stock its quote line names; only the present request's answer is shown.
+// After each step the chart waits or not as the table says and shows the
+// candles it says, no stock's price ever stands in another stock's candles,
+// and once the wait is over the chart shows its own stock's candles of its
+// own period, or none.
 enum class Do {
   kAsk,     // a new stock in the order book: both charts ask for it
   kClick,   // the chart's own period button asks for its other period
@@ -467,7 +475,9 @@ struct SeqStep {
   // The stock asked for, quoted, or whose candles the reply brings: A, B, C
   // in the chart's first period, a, b, c in the period its button asks for.
   char stock;
-  char line;      // the stock the reply's quote line names; '-' none, '~' a name past its bound
+  // The stock the reply's quote line names; '-' none (no line), '~' a name
+  // past its bound, '<' none (a line cut short).
+  char line;
   bool waiting;   // after the step
   char shows;     // whose candles the chart shows after the step (as `stock`), '-' none
 };
@@ -513,7 +523,12 @@ class ChartPaneSequence : public ChartPane, public ::testing::WithParamInterface
     Quote q;
     q.open = q.high = q.low = q.price = StockOf(stock).price;
     q.code = named == '~' ? std::u16string(bounds::kMaxLineCodeChars + 1, u'0') : StockOf(named).code;
-    return q.Line();
+    if (named != '<') return q.Line();
+    // The first ten fields of the line: the stock's own, short of its name.
+    const std::u16string full = q.Line();
+    std::size_t end = 0;
+    for (int i = 0; i < 10; ++i) end = full.find(u'|', end) + 1;
+    return full.substr(0, end - 1);
   }
   // Whose candles the chart shows: '-' none, a stock's letter, '?' a mix of
   // stocks or a count of neither period.
@@ -631,9 +646,11 @@ const SeqCase kSequences[] = {
                  {Do::kLate, 'B', '-', false, '-'},
                  {Do::kReply, 'B', 'B', false, 'B'},
                  {Do::kQuote, 'B', '-', false, 'B'}})},
-    // A reply taken as lost comes after the next stock's two requests (its
-    // own and its period click's): it counts for neither, and the click's
-    // reply is the one that ends the wait.
+    // A reply given up on comes after the next stock's two requests (its
+    // own and its period click's): it counts for neither. The next stock's
+    // reply of the first period answers a request before the click's: it
+    // shows nothing either, and the click's reply is the one that ends the
+    // wait and is shown.
     {"given_up_then_a_stock_and_its_period",
      false,
      AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
@@ -641,9 +658,35 @@ const SeqCase kSequences[] = {
                  {Do::kAsk, 'C', '-', true, '-'},
                  {Do::kClick, 'c', '-', true, '-'},
                  {Do::kReply, 'B', 'B', true, '-'},
-                 {Do::kReply, 'C', 'C', true, 'C'},
-                 {Do::kQuote, 'C', '-', true, 'C'},
+                 {Do::kReply, 'C', 'C', true, '-'},
+                 {Do::kQuote, 'C', '-', true, '-'},
                  {Do::kReply, 'c', 'C', false, 'c'}})},
+    // The wait for B given up, C asked; B's reply, its line cut short so
+    // that it names no stock, answers the oldest open request, B's own: it
+    // ends no wait and puts no B candles under C. C's own reply, as short,
+    // is C's: shown, and C's quotes fold into it.
+    {"given_up_then_its_short_line_after_another_stock",
+     false,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', false, '-'},
+                 {Do::kAsk, 'C', '-', true, '-'},
+                 {Do::kReply, 'B', '<', true, '-'},
+                 {Do::kQuote, 'C', '-', true, '-'},
+                 {Do::kReply, 'C', '<', false, 'C'},
+                 {Do::kQuote, 'C', '-', false, 'C'}})},
+    // B's reply really lost, B asked once more past the bound, then C: the
+    // reply to the one more ask is taken for B's first request; C's own
+    // reply takes the second as lost, ends the wait and is shown, and C's
+    // quotes fold into it, a quote past the bound too (no ask again).
+    {"asked_again_then_another_stock",
+     true,
+     AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
+                 {Do::kLate, 'B', '-', true, 'A'},
+                 {Do::kAsk, 'C', '-', true, 'A'},
+                 {Do::kReply, 'B', 'B', true, 'A'},
+                 {Do::kReply, 'C', 'C', false, 'C'},
+                 {Do::kQuote, 'C', '-', false, 'C'},
+                 {Do::kLate, 'C', '-', false, 'C'}})},
     // Two stocks quickly: the first's reply counts and waits on.
     {"two_stocks_in_order",
      false,
@@ -652,13 +695,14 @@ const SeqCase kSequences[] = {
                  {Do::kReply, 'B', 'B', true, 'A'},
                  {Do::kQuote, 'C', '-', true, 'A'},
                  {Do::kReply, 'C', 'C', false, 'C'}})},
-    // Without a stock in the line (or with one past its bound) the count
-    // decides.
+    // A reply without a stock in its line (or with one past its bound)
+    // answers the oldest open request: the first is B's and shows nothing,
+    // the second is C's.
     {"two_stocks_in_order_without_lines",
      false,
      AShownThen({{Do::kAsk, 'B', '-', true, 'A'},
                  {Do::kAsk, 'C', '-', true, 'A'},
-                 {Do::kReply, 'B', '-', true, 'B'},
+                 {Do::kReply, 'B', '-', true, 'A'},
                  {Do::kReply, 'C', '~', false, 'C'}})},
     // The first of two refused: the wait goes on for the second.
     {"the_first_of_two_refused",
@@ -893,101 +937,164 @@ TEST_F(ChartPane, ALostReplyEndsTheWaitAfterTheBoundAsksOnceMoreAndFoldsAgain) {
   EXPECT_FALSE(model_.Wait(1).IsWaiting());
   EXPECT_EQ(right_.model.Series()->Count(), 0);
   EXPECT_TRUE(Sent(50ms).empty());
-  // The ask's reply, late, loads as any reply and ends nothing more.
-  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 12000))));
+  // A late reply, its line naming its stock, is taken for the first of the
+  // two requests: the present stock's, so it is shown, and ends nothing
+  // more.
+  Quote line;
+  line.code = u"000660";
+  line.price = line.open = line.high = line.low = 12000;
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 12000)), line.Line()));
   q.time = 93020;
   Deliver(Notice(q));
   EXPECT_EQ(right_.Newest().close, 10300);
   EXPECT_EQ(right_.Newest().high, 12010);
 
-  // The ask's reply when it comes: folding resumes from it.
+  // The ask's reply when it comes: folding resumes from it. Its line names
+  // its stock: the one more ask of 000660, never answered, is taken as lost.
   right_.env.now = t0;
   Deliver(NewStock(u"005930"));
   Sent();
   right_.env.now = t0 + ChartReplyWait::kBound + 1s;
   Deliver(Notice(q));
   EXPECT_EQ(Sent(), (std::vector<std::string>{test::Wire(Request(u"005930", u"m1", 2, 1200))}));
-  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 9000))));
+  line.code = u"005930";
+  line.price = line.open = line.high = line.low = 9000;
+  Deliver(Reply(2, ChartText(MinuteCandles(kToday, 93000, 50, 9000)), line.Line()));
   EXPECT_FALSE(model_.Wait(1).IsWaiting());
   Deliver(Notice(q));
   EXPECT_EQ(right_.Newest().close, 10300);
   EXPECT_EQ(right_.Newest().low, 8990);
 }
 
+std::u16string_view CodeOf(char stock) {
+  switch (stock) {
+    case 'A': return u"005930";
+    case 'B': return u"000660";
+    default: return u"035720";
+  }
+}
+
 TEST(ChartReplyWait, TheBoundAsksOnceThenFolds) {
   using Clock = ChartReplyWait::Clock;
   using Turn = ChartReplyWait::Turn;
+  using Answer = ChartReplyWait::Answer;
   const Clock::time_point t0 = Clock::now();
   const auto bound = ChartReplyWait::kBound;
   ChartReplyWait w;
   EXPECT_EQ(w.OnQuote(t0), Turn::kFold);
-  w.OnSent(1, true, t0);
+  w.OnSent(1, CodeOf('A'), true, t0);
   EXPECT_EQ(w.OnQuote(t0 + bound - 1ms), Turn::kHold);
   EXPECT_EQ(w.OnQuote(t0 + bound), Turn::kAskAgain);
   // Could not ask: the wait is over.
   EXPECT_EQ(w.OnQuote(t0 + bound), Turn::kFold);
   // A new pausing request has its own bound and its own ask.
-  w.OnSent(1, true, t0 + bound);
+  w.OnSent(1, CodeOf('B'), true, t0 + bound);
   EXPECT_EQ(w.OnQuote(t0 + 2 * bound), Turn::kAskAgain);
-  w.OnAskedAgain(1, t0 + 2 * bound);
-  EXPECT_EQ(w.Waiting(), 1u);
+  w.OnAskedAgain(1, CodeOf('B'), t0 + 2 * bound);
+  EXPECT_EQ(w.Waiting(), 2u);  // A's, given up on, may still come first
   EXPECT_EQ(w.OnQuote(t0 + 3 * bound - 1ms), Turn::kHold);
   EXPECT_EQ(w.OnQuote(t0 + 3 * bound), Turn::kFold);
   EXPECT_FALSE(w.IsWaiting());
-  w.OnReply();  // the late one counts as none
-  w.OnSent(1, true, t0 + 3 * bound);
+  // The late replies are each taken for their own request: A's for A's,
+  // both of B's for the present one; one more counts as none.
+  EXPECT_EQ(w.OnReply(u""), Answer::kEarlier);
+  EXPECT_EQ(w.OnReply(u""), Answer::kPresent);
+  EXPECT_EQ(w.OnReply(u"000660"), Answer::kPresent);
+  EXPECT_EQ(w.OnReply(u""), Answer::kNone);
+  w.OnSent(1, CodeOf('B'), true, t0 + 3 * bound);
   EXPECT_EQ(w.Waiting(), 1u);
   // A request again (not pausing) moves no bound.
-  w.OnSent(1, false, t0 + 4 * bound);
+  w.OnSent(1, CodeOf('B'), false, t0 + 4 * bound);
   EXPECT_EQ(w.OnQuote(t0 + 4 * bound), Turn::kAskAgain);
 }
 
+// Replies come in the order of the requests. One whose line names a stock
+// answers that stock's oldest open request (those before it are lost), one
+// that names none the oldest open request; only the present request's
+// answer ends the wait.
 struct WaitStep {
-  // 's' pausing send, 'r' request again, 'a' reply, 'c' pausing send on a
-  // new connection, 'l' a quote past the bound (what is missing is taken as
-  // lost), 'e' a reply known to answer an earlier request
+  // 's' pausing send, 'r' request again, 'c' pausing send on a new
+  // connection, 'g' the one more ask past the bound, all of `stock`; 'a' a
+  // reply whose line names `stock` ('-' none); 'l' a quote past the bound
+  // (the wait gives up)
   char what;
-  std::uint64_t waiting;
+  char stock;
+  std::uint64_t waiting;  // after the step
+  char answer = ' ';      // of a reply: 'p' the present request, 'e' an earlier one, 'n' none
 };
-TEST(ChartReplyWait, CountsTheRepliesUpToTheLastPausingRequest) {
+TEST(ChartReplyWait, TakesEachReplyForTheRequestItAnswers) {
   const std::vector<std::vector<WaitStep>> runs = {
       // A new stock, answered.
-      {{'s', 1}, {'a', 0}},
+      {{'s', 'A', 1}, {'a', 'A', 0, 'p'}},
       // A new stock, then its period click: two replies.
-      {{'s', 1}, {'s', 2}, {'a', 1}, {'a', 0}},
+      {{'s', 'A', 1}, {'s', 'A', 2}, {'a', '-', 1, 'e'}, {'a', '-', 0, 'p'}},
+      {{'s', 'A', 1}, {'s', 'A', 2}, {'a', 'A', 1, 'e'}, {'a', 'A', 0, 'p'}},
       // Requests again do not pause, but their replies come first.
-      {{'r', 0}, {'r', 0}, {'s', 3}, {'a', 2}, {'a', 1}, {'a', 0}},
+      {{'r', 'A', 0}, {'r', 'A', 0}, {'s', 'A', 3}, {'a', '-', 2, 'e'}, {'a', '-', 1, 'e'}, {'a', '-', 0, 'p'}},
+      // With no pausing request every request again is the present one.
+      {{'r', 'A', 0}, {'r', 'A', 0}, {'a', '-', 0, 'p'}, {'a', 'A', 0, 'p'}, {'a', '-', 0, 'n'}},
       // More replies than requests count as none.
-      {{'a', 0}, {'s', 1}, {'a', 0}, {'a', 0}, {'s', 1}},
+      {{'a', '-', 0, 'n'}, {'s', 'A', 1}, {'a', '-', 0, 'p'}, {'a', '-', 0, 'n'}, {'s', 'A', 1}},
       // A reply lost with its connection does not hold the next one.
-      {{'s', 1}, {'c', 1}, {'a', 0}},
-      // A reply taken as lost comes after the next request: it counts for
-      // nothing, and the next one's own reply ends the wait.
-      {{'s', 1}, {'l', 0}, {'s', 1}, {'e', 1}, {'a', 0}},
-      // An earlier reply still awaited counts; it never ends the wait.
-      {{'s', 1}, {'s', 2}, {'e', 1}, {'e', 1}, {'a', 0}},
-      // A present reply after a loss: the lost ones come no more.
-      {{'s', 1}, {'l', 0}, {'a', 0}, {'s', 1}, {'e', 1}, {'a', 0}},
-      // Nor do they on a new connection.
-      {{'s', 1}, {'l', 0}, {'c', 1}, {'e', 1}, {'a', 0}},
+      {{'s', 'A', 1}, {'c', 'B', 1}, {'a', '-', 0, 'p'}},
+      {{'s', 'B', 1}, {'l', '-', 0}, {'c', 'C', 1}, {'a', 'B', 1, 'n'}, {'a', 'C', 0, 'p'}},
+      // Given up on, then its reply: its own request's, which was the
+      // present one.
+      {{'s', 'B', 1}, {'l', '-', 0}, {'a', 'B', 0, 'p'}, {'s', 'C', 1}, {'a', 'B', 1, 'n'}, {'a', 'C', 0, 'p'}},
+      // Given up on, another stock asked, then the late reply with no stock
+      // in its line: the one given up on is the oldest open request.
+      {{'s', 'B', 1}, {'l', '-', 0}, {'s', 'C', 2}, {'a', '-', 1, 'e'}, {'a', '-', 0, 'p'}},
+      {{'s', 'B', 1}, {'l', '-', 0}, {'s', 'C', 2}, {'a', 'B', 1, 'e'}, {'a', 'C', 0, 'p'}},
+      // Asked once more past the bound, another stock, then the reply to the
+      // one more ask: it is taken for the first of the two, and the other
+      // stock's own reply takes the second as lost and ends the wait.
+      {{'s', 'B', 1}, {'l', '-', 0}, {'g', 'B', 1}, {'s', 'C', 3}, {'a', 'B', 2, 'e'}, {'a', 'C', 0, 'p'}},
+      // Either sending's answer ends the wait of the one more ask.
+      {{'s', 'B', 1}, {'l', '-', 0}, {'g', 'B', 1}, {'a', 'B', 0, 'p'}, {'a', 'B', 0, 'p'}},
+      // An earlier stock's reply never ends the wait, nor does a second one.
+      {{'s', 'B', 1}, {'s', 'C', 2}, {'a', 'B', 1, 'e'}, {'a', 'B', 1, 'n'}, {'a', 'C', 0, 'p'}},
+      // The present stock's reply past earlier ones: those are lost.
+      {{'s', 'A', 1}, {'s', 'B', 2}, {'s', 'C', 3}, {'a', 'C', 0, 'p'}, {'a', 'A', 0, 'n'}, {'a', '-', 0, 'n'}},
       // The lost one, late, before two requests' replies: the first of
       // those does not end the wait.
-      {{'s', 1}, {'l', 0}, {'s', 1}, {'s', 2}, {'e', 2}, {'a', 1}, {'a', 0}},
+      {{'s', 'B', 1}, {'l', '-', 0}, {'s', 'C', 2}, {'s', 'C', 3}, {'a', 'B', 2, 'e'}, {'a', 'C', 1, 'e'},
+       {'a', 'C', 0, 'p'}},
   };
   for (std::size_t i = 0; i < runs.size(); ++i) {
     ChartReplyWait w;
     std::uint64_t connection = 1;
     for (std::size_t k = 0; k < runs[i].size(); ++k) {
       const WaitStep& step = runs[i][k];
-      if (step.what == 's') w.OnSent(connection, true);
-      if (step.what == 'r') w.OnSent(connection, false);
-      if (step.what == 'c') w.OnSent(++connection, true);
-      if (step.what == 'a') w.OnReply();
-      if (step.what == 'l') w.OnQuote(ChartReplyWait::Clock::time_point{} + 1000 * ChartReplyWait::kBound);
-      if (step.what == 'e') w.OnEarlierReply();
+      const std::u16string_view code = CodeOf(step.stock);
+      char answer = ' ';
+      switch (step.what) {
+        case 's': w.OnSent(connection, code, true); break;
+        case 'r': w.OnSent(connection, code, false); break;
+        case 'c': w.OnSent(++connection, code, true); break;
+        case 'g': w.OnAskedAgain(connection, code, {}); break;
+        case 'l': w.OnQuote(ChartReplyWait::Clock::time_point{} + 1000 * ChartReplyWait::kBound); break;
+        case 'a': {
+          static constexpr char kAnswers[] = {'p', 'e', 'n'};
+          answer = kAnswers[static_cast<int>(w.OnReply(step.stock == '-' ? u"" : code))];
+          break;
+        }
+        default: break;
+      }
       EXPECT_EQ(w.Waiting(), step.waiting) << "run " << i << " step " << k;
+      EXPECT_EQ(answer, step.answer) << "run " << i << " step " << k;
     }
   }
+}
+
+// A server that answers nothing while requests again go out on every quote
+// leaves a bounded number of them open.
+TEST(ChartReplyWait, OpenRequestsStayWithinTheirBound) {
+  ChartReplyWait w;
+  for (std::size_t i = 0; i < 3 * ChartReplyWait::kMaxOpen; ++i) w.OnSent(1, CodeOf('A'), false);
+  w.OnSent(1, CodeOf('B'), true);
+  EXPECT_EQ(w.Waiting(), ChartReplyWait::kMaxOpen);
+  EXPECT_EQ(w.OnReply(u"000660"), ChartReplyWait::Answer::kPresent);
+  EXPECT_EQ(w.OnReply(u""), ChartReplyWait::Answer::kNone);
 }
 
 TEST(ChartPaneLayout, ABarNeverDraggedStaysAtTheHalves) {

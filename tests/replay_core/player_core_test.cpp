@@ -702,6 +702,73 @@ TEST_F(PlayerCoreTest, ARefusedChartReplyIsItsChartsAnswer) {
   EXPECT_EQ(surface_.upperChart.Series()->Count(), 30);
 }
 
+// The replay's two charts take each reply for the request it answers, as
+// the main window's do: the reply of a stock left (its line cut short so
+// that it names none, or naming it) shows nothing and ends no wait; the
+// present stock's own reply is shown and ends it.
+TEST_F(PlayerCoreTest, AChartReplyOfAStockLeftIsNotTakenForTheNextStocks) {
+  auto candles = [](int count, int price) {
+    std::u16string out;
+    for (int i = 0; i < count; ++i) {
+      out += IntToText(20240104 - i) + u"|0|" + IntToText(price) + u"|" + IntToText(price + 20) + u"|" +
+             IntToText(price - 20) + u"|" + IntToText(price) + u"|1000\n";
+    }
+    return out;
+  };
+  // A quote line naming `code`, or cut short after ten fields.
+  auto line = [](std::u16string_view code, bool cut) {
+    test::QuoteFields q;
+    q.code = std::u16string(code);
+    const std::u16string full = q.Line();
+    if (!cut) return full;
+    std::size_t end = 0;
+    for (int i = 0; i < 10; ++i) end = full.find(u'|', end) + 1;
+    return full.substr(0, end - 1);
+  };
+  auto reply = [&](int id, const std::u16string& data, const std::u16string& quoteLine) {
+    Deliver(gbn::kChartData, u"<PKT><GBN>3011</GBN><CHART_ID>" + IntToText(id) + u"</CHART_ID><DATA>" + data +
+                                 u"</DATA><CPKT>" + quoteLine + u"</CPKT></PKT>");
+  };
+  auto select = [&](std::u16string_view code) {
+    Packet m = master_;
+    m.SetValue(tag::SHCODE, code);
+    Select(&m);
+    for (int i = 0; i < 3; ++i) Sent();
+  };
+  ChartWindowModel* charts[] = {&surface_.upperChart, &surface_.lowerChart};
+  Connect();
+
+  // B's replies slow, C chosen; B's come with their lines cut short.
+  select(u"000660");
+  select(u"035720");
+  for (int id : {3, 4}) reply(id, candles(20, 50000), line(u"000660", true));
+  for (ChartWindowModel* c : charts) {
+    EXPECT_EQ(c->Series()->Count(), 0);
+    EXPECT_TRUE(c->ReplyWait().IsWaiting());
+  }
+  for (int id : {3, 4}) reply(id, candles(30, 90000), line(u"035720", true));
+  for (ChartWindowModel* c : charts) {
+    EXPECT_EQ(c->Series()->Count(), 30);
+    EXPECT_FALSE(c->ReplyWait().IsWaiting());
+  }
+
+  // B chosen twice (the first's replies lost), then C: the replies to B's
+  // second requests, then C's own.
+  select(u"000660");
+  select(u"000660");
+  select(u"035720");
+  for (int id : {3, 4}) reply(id, candles(20, 50000), line(u"000660", false));
+  for (ChartWindowModel* c : charts) {
+    EXPECT_EQ(c->Series()->Count(), 30);
+    EXPECT_TRUE(c->ReplyWait().IsWaiting());
+  }
+  for (int id : {3, 4}) reply(id, candles(40, 90000), line(u"035720", false));
+  for (ChartWindowModel* c : charts) {
+    EXPECT_EQ(c->Series()->Count(), 40);
+    EXPECT_FALSE(c->ReplyWait().IsWaiting());
+  }
+}
+
 TEST_F(PlayerCoreTest, TheHeaderRepaintIsCoalescedAndAnsweredOnTheLoop) {
   for (int i = 0; i < 5; ++i) core_->RequestHeaderRepaint();
   loop_.RunUntil([] { return false; }, 50ms);
