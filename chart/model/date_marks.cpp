@@ -28,12 +28,14 @@ DateMarks ComputeDateMarks(const PaneView& view, std::u16string_view period, con
   const TICK* prev = s.ref ? &*s.ref : nullptr;
   double x = l.plot.left;
   int lastRight = l.plot.left;
-  // Centres a label on trunc(x); `always` draws it even over the last one.
-  auto place = [&](std::u16string text, bool always) {
+  // Centres a label on trunc(x). A label that would start on the last one's
+  // right edge or before it is skipped; a new day's may touch it, never
+  // cover it (at 30-minute candles a day is narrower than its label).
+  auto place = [&](std::u16string text, bool newDay) {
     const int at = static_cast<int>(std::trunc(x));
     const int width = measure ? measure(text) : 0;
     const int left = at - width / 2;
-    if (!always && left <= lastRight) return;
+    if (newDay ? left < lastRight : left <= lastRight) return;
     out.labels.push_back({std::move(text), {left, l.label.top, left + width, l.label.bottom}});
     lastRight = left + width;
   };
