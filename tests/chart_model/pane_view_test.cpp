@@ -440,11 +440,10 @@ TEST(DateMarks, ANewYearShowsTheYearAtJanuary) {
   EXPECT_TRUE(other.separators[0].dark);
 }
 
-// Hourly candles, labels 12 ("14") and 30 ("01/05") pixels wide: an hour's
-// label is skipped where it would start on the last one's right edge or
-// before it; a new day's where it would cover the last one, and it shows
-// where it only touches it. The separators stay.
-TEST(DateMarks, NoLabelCoversAnotherAndANewDayMayTouchTheLast) {
+// Hourly candles, labels 12 ("14") and 30 ("01/05") pixels wide: a label,
+// a new day's as an hour's, is skipped where it would start on the last
+// one's right edge or before it. The separators stay.
+TEST(DateMarks, NoLabelCoversOrTouchesTheLastOneANewDaysNeither) {
   const std::vector<TICK> c = {Tick(20240105, 90000, 1, 1), Tick(20240104, 150000, 1, 1),
                                Tick(20240104, 140000, 1, 1), Tick(20240104, 130000, 1, 1)};
   struct Case {
@@ -453,8 +452,9 @@ TEST(DateMarks, NoLabelCoversAnotherAndANewDayMayTouchTheLast) {
     std::vector<std::u16string> texts;
   };
   const Case cases[] = {
-      {"the day's label touches the hour's", 120, {u"14", u"01/05"}},  // slots 10.5: 14 at 8..20, 01/05 at 20..50
-      {"the day's label would cover one pixel", 119, {u"14"}},          // slots 10.25: 01/05 at 19..49
+      {"one pixel between", 122, {u"14", u"01/05"}},  // slots 11: 14 at 9..21, 01/05 at 22..52
+      {"the day's label would touch", 120, {u"14"}},  // slots 10.5: 14 at 8..20, 01/05 at 20..50
+      {"it would cover one pixel", 119, {u"14"}},     // slots 10.25: 01/05 at 19..49
       {"room enough", 200, {u"14", u"15", u"01/05"}},
   };
   for (const Case& k : cases) {
@@ -464,14 +464,15 @@ TEST(DateMarks, NoLabelCoversAnotherAndANewDayMayTouchTheLast) {
     EXPECT_EQ(Texts(m), k.texts) << k.what;
     EXPECT_EQ(m.separators.size(), 3u) << k.what;
     if (k.texts.size() == 2) {
-      EXPECT_EQ(m.labels[1].rect.left, m.labels[0].rect.right) << k.what;
+      EXPECT_EQ(m.labels[1].rect.left, m.labels[0].rect.right + 1) << k.what;
     }
   }
 }
 
 // Ten days of 30-minute candles, newest first, in panes of three widths: a
-// day of 22, 72 and 162 pixels, narrower than its label or wider. No label covers the one before it and every separator stays; the
-// widest pane labels every new day.
+// day of 22, 72 and 162 pixels, narrower than its label or wider. No label
+// covers or touches the one before it and every separator stays; the widest
+// pane labels every new day.
 TEST(DateMarks, ManyDaysOfHalfHourCandlesNeverRunTogether) {
   std::vector<TICK> c;
   for (std::int32_t day = 20240111; day >= 20240102; --day)
@@ -486,7 +487,7 @@ TEST(DateMarks, ManyDaysOfHalfHourCandlesNeverRunTogether) {
     for (std::size_t i = 0; i < m.labels.size(); ++i) {
       if (m.labels[i].text.size() == 5) ++days;
       if (i > 0) {
-        EXPECT_GE(m.labels[i].rect.left, m.labels[i - 1].rect.right) << width << " label " << i;
+        EXPECT_GT(m.labels[i].rect.left, m.labels[i - 1].rect.right) << width << " label " << i;
       }
     }
     if (width == 1700) {
