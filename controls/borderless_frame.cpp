@@ -5,7 +5,11 @@
 #include <wx/display.h>
 #include <wx/pen.h>
 
+#include "platform/ui/window_manager_sizing.h"
+
 namespace yul {
+
+wxDEFINE_EVENT(EVT_FRAME_MAXIMISED_STATE, wxCommandEvent);
 
 namespace {
 
@@ -36,11 +40,15 @@ bool IsEdge(BorderHit hit) { return hit != BorderHit::kNowhere && hit != BorderH
 
 bool CBorderlessFrame::Create(wxWindow* parent, const wxString& title, const wxPoint& pos, const wxSize& size) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
-  // No system caption or border; the window manager still lists, maximises
-  // and minimises it.
+  // No system caption or border; the window manager still lists, resizes,
+  // maximises and minimises it, down to the least size. Without a resizable
+  // border the toolkit would fix the window's size for the window manager.
   if (!wxFrame::Create(parent, wxID_ANY, title, pos, size,
-                       wxBORDER_NONE | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxSYSTEM_MENU | wxCLIP_CHILDREN))
+                       wxBORDER_NONE | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxSYSTEM_MENU |
+                           wxCLIP_CHILDREN))
     return false;
+  LetWindowManagerSize(*this);
+  WatchWindowState(*this, [this] { OnWindowState(); });
   SetBackgroundColour(kRim);
   SetMinSize(wxSize(kMinWidth, kMinHeight));
   Bind(wxEVT_PAINT, &CBorderlessFrame::OnPaint, this);
@@ -67,7 +75,7 @@ BorderHit CBorderlessFrame::HitTest(const wxPoint& p) const {
 }
 
 void CBorderlessFrame::ShowMaximised(bool maximise) {
-  if (maximise == m_bMaximised) return;
+  if (maximise == IsFrameMaximised()) return;
   if (maximise) {
     // Where the window really is: under a reparenting window manager its
     // own idea of its position can lag behind.
@@ -75,9 +83,34 @@ void CBorderlessFrame::ShowMaximised(bool maximise) {
     m_bMaximised = true;
     SetSize(wxDisplay(this).GetClientArea());
   } else {
-    m_bMaximised = false;
-    SetSize(m_rcRestore);
+    // The window manager puts back the size it maximised from.
+    if (IsMaximized()) Maximize(false);
+    if (m_bMaximised) {
+      m_bMaximised = false;
+      SetSize(m_rcRestore);
+    }
   }
+  TellMaximisedState();
+}
+
+// The desktop maximised, restored or minimised the window.
+void CBorderlessFrame::OnWindowState() {
+  if (IsMaximized() && m_sizing != BorderHit::kNowhere) {
+    // A drag of the rim ends where the window manager takes over.
+    if (HasCapture()) ReleaseMouse();
+    m_sizing = BorderHit::kNowhere;
+  }
+  TellMaximisedState();
+}
+
+void CBorderlessFrame::TellMaximisedState() {
+  const bool now = IsFrameMaximised();
+  if (now == m_bWasMaximised) return;
+  m_bWasMaximised = now;
+  wxCommandEvent changed(EVT_FRAME_MAXIMISED_STATE, GetId());
+  changed.SetEventObject(this);
+  changed.SetInt(now ? 1 : 0);
+  ProcessWindowEvent(changed);
 }
 
 void CBorderlessFrame::OnPaint(wxPaintEvent&) {

@@ -4,13 +4,19 @@
 // itself, resizing from that rim (with the sizing cursors of each edge and
 // corner), and the content laid out inside it. Moving, maximising,
 // restoring and minimising come from the caption bar (CMyTitleBar) that the
-// derived frame puts at the top of its content.
+// derived frame puts at the top of its content. The desktop can resize and
+// maximise the frame too, and the frame's state follows it.
 
+#include <wx/event.h>
 #include <wx/frame.h>
 
 #include "controls/frame_border.h"
 
 namespace yul {
+
+// Sent to the frame itself (a wxCommandEvent) when its maximised state
+// changes, by its own placement or by the desktop's.
+wxDECLARE_EVENT(EVT_FRAME_MAXIMISED_STATE, wxCommandEvent);
 
 class CBorderlessFrame : public wxFrame {
  public:
@@ -24,10 +30,11 @@ class CBorderlessFrame : public wxFrame {
   wxRect ContentRect() const;
   BorderHit HitTest(const wxPoint& clientPoint) const;
 
-  // A frame without window-manager decorations is not maximised by the
-  // window manager (and IsMaximized() stays false): it places itself over
-  // its display's work area, and back where it was, and keeps that state
-  // itself. The rim, the caption bar's drag and its buttons all read it.
+  // The caption bar's maximise places the frame itself over its display's
+  // work area, and back where it was, and keeps that state itself; the
+  // desktop's maximise is the window manager's (IsMaximized()). Restoring
+  // undoes either. The rim, the caption bar's drag and its buttons all read
+  // the state.
   void ShowMaximised(bool maximise);
   bool IsFrameMaximised() const { return m_bMaximised || IsMaximized(); }
 
@@ -44,11 +51,14 @@ class CBorderlessFrame : public wxFrame {
   void OnLeave(wxMouseEvent&);
   void OnCaptureLost(wxMouseCaptureLostEvent&);
   void ShowCursorFor(BorderHit hit);
+  void OnWindowState();
+  void TellMaximisedState();
 
   BorderHit m_sizing = BorderHit::kNowhere;  // the edge being dragged
   wxPoint m_sizeStart;                        // the pointer on the screen then
   FrameRect m_rectStart;                      // the window then
   bool m_bMaximised = false;                  // placed over the work area
+  bool m_bWasMaximised = false;               // the state last told
   wxRect m_rcRestore;                         // where it was before
 };
 

@@ -109,7 +109,7 @@ class CKJComboBase::DropList : public wxPopupWindow {
         const wxRect row(1, y, rowWidth, itemHeight);
         if (i == m_highlight) {
           dc.SetPen(*wxTRANSPARENT_PEN);
-          dc.SetBrush(wxBrush(wxColour(51, 153, 255)));
+          dc.SetBrush(wxBrush(m_owner->HighlightColour()));
           dc.DrawRectangle(row);
           dc.SetTextForeground(*wxWHITE);
         } else {
@@ -223,6 +223,7 @@ bool CKJComboBase::Create(long style, const wxRect& rect, wxWindow* parent, int 
   Bind(wxEVT_LEFT_DCLICK, &CKJComboBase::OnLeftDown, this);
   Bind(wxEVT_KEY_DOWN, &CKJComboBase::OnKeyDown, this);
   Bind(wxEVT_CHAR, &CKJComboBase::OnChar, this);
+  Bind(wxEVT_SET_FOCUS, &CKJComboBase::OnSetFocus, this);
   Bind(wxEVT_KILL_FOCUS, &CKJComboBase::OnKillFocus, this);
   Bind(wxEVT_MOUSEWHEEL, &CKJComboBase::OnMouseWheel, this);
   return true;
@@ -377,8 +378,15 @@ void CKJComboBase::OnChar(wxKeyEvent& event) {
   }
 }
 
+// The box shows whether it has the focus.
+void CKJComboBase::OnSetFocus(wxFocusEvent& event) {
+  Refresh(false);
+  event.Skip();
+}
+
 void CKJComboBase::OnKillFocus(wxFocusEvent& event) {
   ShowDropDown(false);
+  Refresh(false);
   event.Skip();
 }
 

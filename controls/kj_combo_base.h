@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/control.h>
 
 namespace yul {
@@ -53,9 +54,11 @@ class CKJComboBase : public wxControl {
   // is closed or all its items show).
   wxRect GetDroppedScrollBarRect() const;
   int GetItemHeight() const;
+  // The background of the opened list's highlighted row.
+  static wxColour HighlightColour() { return wxColour(51, 153, 255); }
 
  protected:
-  // Paints the box (client area) into dc.
+  // Paints the box (client area) into dc, showing the focus while it has it.
   virtual void PaintBox(wxDC& dc, const wxRect& client) = 0;
 
  private:
@@ -66,6 +69,7 @@ class CKJComboBase : public wxControl {
   void OnLeftDown(wxMouseEvent&);
   void OnKeyDown(wxKeyEvent&);
   void OnChar(wxKeyEvent&);
+  void OnSetFocus(wxFocusEvent&);
   void OnKillFocus(wxFocusEvent&);
   void OnMouseWheel(wxMouseEvent&);
   void SelectByUser(int index);

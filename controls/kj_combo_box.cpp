@@ -1,5 +1,7 @@
 #include "controls/kj_combo_box.h"
 
+#include <algorithm>
+
 #include <wx/brush.h>
 #include <wx/control.h>
 #include <wx/dcmemory.h>
@@ -45,9 +47,17 @@ void CKJComboBox::PaintBox(wxDC& target, const wxRect& window) {
     wxMemoryDC arrow(m_bmpArrow);
     dc.Blit(client.GetRight() + 1 - 20, client.y + 2, 18, 18, &arrow, 0, 0);
   }
+  // With the focus the field left of the arrow is highlighted, as a
+  // drop-down list shows it, in the colour of the list's highlighted row.
+  const bool focused = HasFocus();
+  if (focused) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(HighlightColour()));
+    dc.DrawRectangle(wxRect(window.x + 2, window.y + 2, std::max(0, window.width - 2 - 22), window.height - 4));
+  }
   if (GetCurSel() < 0) return;
   dc.SetFont(FontNormal());
-  dc.SetTextForeground(*wxBLACK);
+  dc.SetTextForeground(focused ? *wxWHITE : *wxBLACK);
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   const wxRect text(client.x + 4, client.y, client.width - 4 - 20, client.height);
   dc.DrawLabel(wxControl::Ellipsize(GetLBText(GetCurSel()), dc, wxELLIPSIZE_END, text.width), text,

@@ -50,6 +50,8 @@ bool CMyTitleBar::Create(wxTopLevelWindow* owner, int id, int height) {
   Bind(wxEVT_LEFT_UP, &CMyTitleBar::OnLeftUp, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, &CMyTitleBar::OnCaptureLost, this);
   Bind(wxEVT_BUTTON, &CMyTitleBar::OnButton, this);
+  // The desktop maximises and restores the frame too.
+  owner->Bind(EVT_FRAME_MAXIMISED_STATE, &CMyTitleBar::OnOwnerMaximised, this);
   LayoutButtons();
   return true;
 }
@@ -92,6 +94,11 @@ void CMyTitleBar::ShowOwnerMaximised(bool maximise) {
 bool CMyTitleBar::IsOwnerMaximised() const {
   if (const auto* frame = dynamic_cast<const CBorderlessFrame*>(m_pOwner)) return frame->IsFrameMaximised();
   return m_pOwner->IsMaximized();
+}
+
+void CMyTitleBar::OnOwnerMaximised(wxCommandEvent& event) {
+  SyncMaximiseButton();
+  event.Skip();
 }
 
 void CMyTitleBar::SyncMaximiseButton() {

@@ -40,6 +40,7 @@ class CMyTitleBar : public wxWindow {
   void OnLeftUp(wxMouseEvent&);
   void OnCaptureLost(wxMouseCaptureLostEvent&);
   void OnButton(wxCommandEvent&);
+  void OnOwnerMaximised(wxCommandEvent&);
   // The maximise button shows restore exactly while the owner is maximised.
   void SyncMaximiseButton();
 

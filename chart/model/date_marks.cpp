@@ -28,12 +28,14 @@ DateMarks ComputeDateMarks(const PaneView& view, std::u16string_view period, con
   const TICK* prev = s.ref ? &*s.ref : nullptr;
   double x = l.plot.left;
   int lastRight = l.plot.left;
-  // Centres a label on trunc(x); `always` draws it even over the last one.
-  auto place = [&](std::u16string text, bool always) {
+  // Centres a label on trunc(x); one that would start on the last one's
+  // right edge or before it is skipped, a new day's too (at 30-minute
+  // candles a day is narrower than its label).
+  auto place = [&](std::u16string text) {
     const int at = static_cast<int>(std::trunc(x));
     const int width = measure ? measure(text) : 0;
     const int left = at - width / 2;
-    if (!always && left <= lastRight) return;
+    if (left <= lastRight) return;
     out.labels.push_back({std::move(text), {left, l.label.top, left + width, l.label.bottom}});
     lastRight = left + width;
   };
@@ -47,8 +49,7 @@ DateMarks ComputeDateMarks(const PaneView& view, std::u16string_view period, con
           if (labels) {
             const std::u16string date = Decimal(cur.date);
             place(prev->date / 10000 != cur.date / 10000 ? Decimal(cur.date / 10000)
-                                                          : std::u16string(Mid(date, 4, 2)),
-                  false);
+                                                          : std::u16string(Mid(date, 4, 2)));
           }
         }
       } else if (longer) {
@@ -58,11 +59,11 @@ DateMarks ComputeDateMarks(const PaneView& view, std::u16string_view period, con
           out.separators.push_back({xm, false});
           if (labels) {
             if (prev->date == cur.date) {
-              place(Decimal(cur.time / 10000), false);
+              place(Decimal(cur.time / 10000));
             } else {
               std::u16string md(Mid(Decimal(cur.date), 4, 4));
               if (md.size() > 2) Insert(md, 2, u"/");
-              place(std::move(md), true);
+              place(std::move(md));
             }
           }
         }

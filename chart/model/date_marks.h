@@ -2,7 +2,7 @@
 // The period separators of a pane's plot and the date labels under the
 // price pane: a line where the month (daily), the year (weekly, monthly) or
 // the hour (minutes) changes between neighbouring candles, and labels that
-// never overlap the one drawn before, except a minute chart's new day.
+// never overlap or touch the one drawn before.
 
 #include <functional>
 #include <string>

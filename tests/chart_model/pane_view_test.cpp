@@ -440,15 +440,60 @@ TEST(DateMarks, ANewYearShowsTheYearAtJanuary) {
   EXPECT_TRUE(other.separators[0].dark);
 }
 
-TEST(DateMarks, HourLabelsDoNotOverlapButANewDayAlwaysShows) {
-  // Hourly candles 5 pixels apart; labels 12 and 30 pixels wide.
-  std::vector<TICK> c = {Tick(20240105, 100000, 1, 1), Tick(20240105, 90000, 1, 1), Tick(20240104, 150000, 1, 1),
-                         Tick(20240104, 140000, 1, 1), Tick(20240104, 130000, 1, 1)};
-  PaneView v(PaneKind::kPrice, 20);
-  v.Show(SnapshotOf(c, 0, 5), 103, 300);  // plot 25 wide
-  const DateMarks m = ComputeDateMarks(v, u"m60", SixPixelsAChar);
-  EXPECT_EQ(Texts(m), (std::vector<std::u16string>{u"15", u"01/05"}));
-  EXPECT_EQ(m.separators.size(), 4u);
+// Hourly candles, labels 12 ("14") and 30 ("01/05") pixels wide: a label,
+// a new day's as an hour's, is skipped where it would start on the last
+// one's right edge or before it. The separators stay.
+TEST(DateMarks, NoLabelCoversOrTouchesTheLastOneANewDaysNeither) {
+  const std::vector<TICK> c = {Tick(20240105, 90000, 1, 1), Tick(20240104, 150000, 1, 1),
+                               Tick(20240104, 140000, 1, 1), Tick(20240104, 130000, 1, 1)};
+  struct Case {
+    const char* what;
+    int width;  // the pane's; the plot is 78 narrower
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"one pixel between", 122, {u"14", u"01/05"}},  // slots 11: 14 at 9..21, 01/05 at 22..52
+      {"the day's label would touch", 120, {u"14"}},  // slots 10.5: 14 at 8..20, 01/05 at 20..50
+      {"it would cover one pixel", 119, {u"14"}},     // slots 10.25: 01/05 at 19..49
+      {"room enough", 200, {u"14", u"15", u"01/05"}},
+  };
+  for (const Case& k : cases) {
+    PaneView v(PaneKind::kPrice, 20);
+    v.Show(SnapshotOf(c, 0, 4), k.width, 300);
+    const DateMarks m = ComputeDateMarks(v, u"m60", SixPixelsAChar);
+    EXPECT_EQ(Texts(m), k.texts) << k.what;
+    EXPECT_EQ(m.separators.size(), 3u) << k.what;
+    if (k.texts.size() == 2) {
+      EXPECT_EQ(m.labels[1].rect.left, m.labels[0].rect.right + 1) << k.what;
+    }
+  }
+}
+
+// Ten days of 30-minute candles, newest first, in panes of three widths: a
+// day of 22, 72 and 162 pixels, narrower than its label or wider. No label
+// covers or touches the one before it and every separator stays; the widest
+// pane labels every new day.
+TEST(DateMarks, ManyDaysOfHalfHourCandlesNeverRunTogether) {
+  std::vector<TICK> c;
+  for (std::int32_t day = 20240111; day >= 20240102; --day)
+    for (std::int32_t t = 153000; t >= 90000; t -= (t % 10000 == 0 ? 7000 : 3000)) c.push_back(Tick(day, t, 1, 1));
+  const auto n = static_cast<std::int32_t>(c.size());
+  for (const int width : {300, 800, 1700}) {
+    PaneView v(PaneKind::kPrice, 20);
+    v.Show(SnapshotOf(c, 0, n), width, 300);
+    const DateMarks m = ComputeDateMarks(v, u"m30", SixPixelsAChar);
+    EXPECT_EQ(m.separators.size(), static_cast<std::size_t>(10 * 7 - 1)) << width;
+    int days = 0;
+    for (std::size_t i = 0; i < m.labels.size(); ++i) {
+      if (m.labels[i].text.size() == 5) ++days;
+      if (i > 0) {
+        EXPECT_GT(m.labels[i].rect.left, m.labels[i - 1].rect.right) << width << " label " << i;
+      }
+    }
+    if (width == 1700) {
+      EXPECT_EQ(days, 9);
+    }
+  }
 }
 
 TEST(DateMarks, ShortNumbersGiveShortLabels) {

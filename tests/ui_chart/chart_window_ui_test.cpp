@@ -3,14 +3,20 @@
 // tiny window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include <wx/dcclient.h>
 
 #include "chart/chart_colors.h"
 #include "chart/model/axis_ticks.h"
 #include "chart/model/chart_tips.h"
+#include "chart/model/date_marks.h"
 #include "chart/model/pane_shapes.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/toolkit_least_size.h"
+#include "platform/ui/wx_text.h"
 #include "session/number_format.h"
 #include "ui_chart/chart_ui_fixture.h"
 #include "ui_support/toolkit_place.h"
@@ -414,6 +420,75 @@ TEST(ChartSizes, NoToolkitComplaintAtAnySizeOrBarPlace) {
   }
   frame->Destroy();
   PumpUntil([&] { return wxTopLevelWindows.IndexOf(frame) == wxNOT_FOUND; });
+}
+
+using ChartLabels = ChartFixture;
+
+// Ten days of 30-minute candles: a day is about as wide as its MM/DD label.
+// On the screen no two labels run together: every stretch of ink in the
+// label strip is at most one label wide, and it lies in one label's place.
+TEST_F(ChartLabels, HalfHourCandlesLabelsNeverRunTogether) {
+  std::vector<Candle> candles;
+  for (int day = 20240111; day >= 20240102; --day) {
+    for (int t = 153000; t >= 90000; t -= (t % 10000 == 0 ? 7000 : 3000)) {
+      Candle c;
+      c.date = day;
+      c.time = t;
+      c.open = 10000;
+      c.close = 10000 + (t / 10000) * 10;
+      c.high = c.close + 50;
+      c.low = c.open - 50;
+      c.volume = 1000;
+      candles.push_back(c);
+    }
+  }
+  chart->SetPeriod(u"m30");
+  Load(candles);
+  CKJChartCandle& pane = chart->PricePane();
+  const PaneView& view = pane.View();
+  ASSERT_GT(view.Snapshot().windowEnd - view.Snapshot().windowStart, 60) << "days narrower than their labels";
+  wxClientDC measuring(&pane);
+  measuring.SetFont(FontLabel());
+  const auto measure = [&](const std::u16string& text) { return measuring.GetTextExtent(ToWx(text)).x; };
+  const DateMarks marks = ComputeDateMarks(view, u"m30", measure);
+  ASSERT_FALSE(marks.labels.empty());
+  const int widest = measure(u"00/00");
+
+  const wxImage screen = GrabScreen();
+  SaveScreenshot(*chart, "chart_window_half_hour_labels.png");
+  // Under the plot: the axis's lowest price may reach into the strip.
+  Rect strip = view.Layout().label;
+  strip.right = view.Layout().frame.right;
+  // The columns of the strip (below the frame's line) with dark ink; a gap
+  // of one column is inside a label, between glyphs.
+  std::vector<bool> ink(static_cast<std::size_t>(strip.Width()), false);
+  for (int x = strip.left; x < strip.right; ++x)
+    for (int y = strip.top + 2; y < strip.bottom - 1; ++y) {
+      const wxColour c = WindowPixel(screen, pane, wxPoint(x, y));
+      if (c.IsOk() && c.Red() < 120 && c.Green() < 120 && c.Blue() < 120) ink[static_cast<std::size_t>(x - strip.left)] = true;
+    }
+  int runs = 0;
+  for (int x = 0; x < strip.Width();) {
+    if (!ink[static_cast<std::size_t>(x)]) {
+      ++x;
+      continue;
+    }
+    int end = x;
+    for (int gap = 0, k = x; k < strip.Width() && gap <= 1; ++k) {
+      gap = ink[static_cast<std::size_t>(k)] ? 0 : gap + 1;
+      if (gap == 0) end = k;
+    }
+    ++runs;
+    const int left = strip.left + x;
+    const int right = strip.left + end + 1;
+    EXPECT_LE(right - left, widest + 1) << "ink from " << left << " to " << right;
+    const bool inOne = std::any_of(marks.labels.begin(), marks.labels.end(), [&](const DateLabel& l) {
+      return left >= l.rect.left - 1 && right <= l.rect.right + 1;
+    });
+    EXPECT_TRUE(inOne) << "ink from " << left << " to " << right;
+    x = end + 1;
+  }
+  EXPECT_GE(runs, static_cast<int>(marks.labels.size()));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "session/window_messages.h"
 #include "support/message_recorder.h"
 #include "ui/screenshot.h"
+#include "ui_support/focus_look.h"
 #include "ui_support/screen.h"
 
 namespace yul::test {
@@ -343,6 +344,39 @@ TEST_F(TopBarTest, TabMovesBetweenTheSearchBoxesAndTheNextKeysLandThere) {
     user.Key(WXK_TAB, wxMOD_SHIFT);
     EXPECT_TRUE(PumpUntil([&] { return ring[i].second->HasFocus(); }, 1000ms)) << "Shift+Tab to the " << ring[i].first;
   }
+}
+
+// Every control Tab reaches shows that it has the focus: the edits their
+// caret, the check box the toolkit's ring, the market filter its field
+// highlighted; each looks as before once the focus has gone on.
+TEST_F(TopBarTest, EveryControlTabReachesShowsTheFocus) {
+  frame->Raise();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
+  ASSERT_TRUE(PumpUntil([&] { return bar->MarketCombo().IsShownOnScreen(); }, 2000ms)) << "placed by the start timer";
+  CStkWnd& code = bar->CodeBox();
+  user.Click(code.Edit(), wxPoint(10, code.Edit().GetClientSize().y / 2));
+  ASSERT_TRUE(PumpUntil([&] { return code.Edit().HasFocus(); }));
+  const std::vector<std::pair<const char*, wxWindow*>> ring = {{"code box", &code.Edit()},
+                                                               {"name box", &bar->NameBox().Edit()},
+                                                               {"market filter", &bar->MarketCombo()},
+                                                               {"check box", &bar->StrengthCheck()}};
+  std::vector<wxWindow*> stops;
+  for (const auto& [what, w] : ring) stops.push_back(w);
+  const std::vector<int> changes = FocusLookChanges(stops, [&] { user.Key(WXK_TAB); });
+  for (std::size_t i = 0; i < ring.size(); ++i) EXPECT_GT(changes[i], 0) << ring[i].first;
+  SaveScreenshot(*frame, "top_bar_focus_back_on_the_code_box.png");
+
+  // The market filter with the focus, and without it again.
+  user.Key(WXK_TAB);
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return bar->MarketCombo().HasFocus(); }, 1000ms));
+  SaveScreenshot(*frame, "top_bar_focus_on_the_market_filter.png");
+  const wxImage focused = GrabScreen();
+  EXPECT_EQ(Describe(WindowPixel(focused, bar->MarketCombo(), wxPoint(3, 3))), Describe(wxColour(51, 153, 255)));
+  user.Key(WXK_TAB);
+  ASSERT_TRUE(PumpUntil([&] { return bar->StrengthCheck().HasFocus(); }, 1000ms));
+  const wxImage left = GrabScreen();
+  EXPECT_EQ(Describe(WindowPixel(left, bar->MarketCombo(), wxPoint(3, 3))), Describe(*wxWHITE));
 }
 
 }  // namespace

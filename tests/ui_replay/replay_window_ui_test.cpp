@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/frame.h>
 
 #include "controls/caption_layout.h"
@@ -11,8 +12,12 @@
 #include "replay/core/load_panel_look.h"
 #include "replay/core/player_layout.h"
 #include "replay/hoga20.h"
+#include "resources/resource_ids.h"
 #include "ui_replay/replay_ui_fixture.h"
+#include "controls/tab_order.h"
+#include "ui_support/focus_look.h"
 #include "ui_support/screen.h"
+#include "ui_support/window_manager.h"
 #include "ui_support/toolkit_place.h"
 
 namespace yul::test {
@@ -331,6 +336,53 @@ TEST_F(ReplayBookWindow, ABookAFewPixelsLargeShowsNoTooltip) {
   // middle sits at x 145.
   book->TooltipAt({145, 18 * 10 + 5}, true);
   EXPECT_FALSE(book->TipText().empty());
+}
+
+// Every control Tab reaches in the window shows that it has the focus, and
+// looks as before when the focus has gone on.
+TEST_F(ReplayFixture, EveryControlTabReachesShowsTheFocus) {
+  CPlayFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  frame->Raise();
+  ASSERT_TRUE(PumpUntil([&] { return frame->IsActive(); }));
+  CPlayerWnd& player = frame->Player();
+  User user;
+  user.Click(player.CodeBox().Edit(), wxPoint(10, player.CodeBox().Edit().GetClientSize().y / 2));
+  ASSERT_TRUE(PumpUntil([&] { return player.CodeBox().Edit().HasFocus(); }));
+  std::vector<wxWindow*> stops = {&player.CodeBox().Edit()};
+  for (wxWindow* w = FindNextTabStop(player, *stops.back(), false); w != nullptr && w != stops.front() && stops.size() < 20;
+       w = FindNextTabStop(player, *stops.back(), false))
+    stops.push_back(w);
+  ASSERT_GE(stops.size(), 4u) << "both search boxes, the date and the slider at least";
+  const std::vector<int> changes = FocusLookChanges(stops, [&] { user.Key(WXK_TAB); });
+  for (std::size_t i = 0; i < stops.size(); ++i)
+    EXPECT_GT(changes[i], 0) << "stop " << i << ": " << stops[i]->GetClassInfo()->GetClassName();
+  user.Key(WXK_TAB);
+  user.Key(WXK_TAB);
+  SaveScreenshot(*frame, "replay_focus_two_stops_on.png");
+}
+
+// The desktop may resize the replay window down to its least size and
+// maximise it; the caption bar follows.
+TEST_F(ReplayFixture, TheDesktopMaySizeAndMaximiseTheWindow) {
+  CPlayFrame* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const DesktopSizing sizing = ReadDesktopSizing(*frame);
+  EXPECT_TRUE(sizing.HasLeastSize(CBorderlessFrame::kMinWidth, CBorderlessFrame::kMinHeight)) << sizing.hints;
+  EXPECT_FALSE(sizing.HasLargestSize()) << sizing.hints;
+  EXPECT_TRUE(sizing.Resizable() && sizing.Maximisable()) << sizing.actions;
+  EXPECT_TRUE(sizing.Undecorated()) << sizing.extents;
+  const wxSize normal = frame->GetSize();
+  frame->Maximize(true);  // asked of the window manager
+  const wxSize work = wxDisplay(0u).GetClientArea().GetSize();
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetSize() == work; }, 3s));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return frame->CaptionBar().MaximiseButton().GetCurrentBitmapId() == res::IDB_CAPTION_RESTORE; }, 1s));
+  SaveScreenshot(*frame, "replay_maximised_by_the_desktop.png");
+  User user;
+  user.Click(frame->CaptionBar().MaximiseButton(), wxPoint(8, 8));
+  EXPECT_TRUE(PumpUntil([&] { return frame->GetSize() == normal; }, 3s));
+  EXPECT_FALSE(frame->IsFrameMaximised());
 }
 
 }  // namespace
