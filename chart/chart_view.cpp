@@ -57,15 +57,22 @@ bool CChartView::Layout() {
   const wxSize client = GetClientSize();
   m_wndSplitter.SetLimits(wxRect(0, 0, client.x, client.y));
   const ChartPaneLayout l = ComputeChartPaneLayout(client.x, client.y, m_wndSplitter.GetRatio(), kBarThickness);
-  PlacePane(m_wndLeftChart, l.left);
+  // A chart too narrow or too low for its children is hidden whole.
+  PlacePane(m_wndLeftChart, l.left, LeastPaneSizeOf(m_wndLeftChart));
   m_wndSplitter.SetSize(l.bar.Width(), l.bar.Height());
   // Moving the bar keeps its ratio: only a drag changes it.
   m_wndSplitter.MoveBar(l.barX);
-  PlacePane(m_wndRightChart, l.right);
+  PlacePane(m_wndRightChart, l.right, LeastPaneSizeOf(m_wndRightChart));
   return true;
 }
 
 void CChartView::OnSize(wxSizeEvent&) { Layout(); }
+
+wxSize CChartView::LeastPaneSize() const {
+  // Room for one chart beside the bar, which can be dragged to give it.
+  const wxSize chart = m_wndLeftChart.LeastPaneSize();
+  return {chart.x + kBarThickness, chart.y};
+}
 
 // The charts paint themselves; the background is the erase handler's.
 void CChartView::OnPaint(wxPaintEvent&) { wxPaintDC dc(this); }
@@ -78,9 +85,9 @@ void CChartView::OnMessage(WindowMessage& message) {
     // the right chart less than no width: it stands at the edge instead.
     const int rightmost = std::max(0, GetClientSize().x - kBarThickness);
     if (m_wndSplitter.GetPosition().x > rightmost) m_wndSplitter.PlaceBar(rightmost);
-    // A chart left no room is hidden, not left where it was.
-    PlacePane(m_wndLeftChart, m_wndSplitter.GetFirstPaneRect());
-    PlacePane(m_wndRightChart, m_wndSplitter.GetSecondPaneRect());
+    // A chart left too little room is hidden, not left where it was.
+    PlacePane(m_wndLeftChart, m_wndSplitter.GetFirstPaneRect(), LeastPaneSizeOf(m_wndLeftChart));
+    PlacePane(m_wndRightChart, m_wndSplitter.GetSecondPaneRect(), LeastPaneSizeOf(m_wndRightChart));
     return;
   }
   m_model.OnMessage(message, m_pDataManager->GetSocket(), *m_pDecoder);

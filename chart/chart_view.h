@@ -16,13 +16,14 @@
 #include "controls/my_splitter.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/loop_registration.h"
+#include "platform/ui/pane_least.h"
 
 namespace yul {
 
 class CDataManager;
 class IPayloadDecoder;
 
-class CChartView : public wxWindow, public IMessageTarget {
+class CChartView : public wxWindow, public IMessageTarget, public IPaneLeast {
  public:
   static constexpr int kLeftChartControl = 1010;
   static constexpr int kRightChartControl = 1011;
@@ -50,6 +51,7 @@ class CChartView : public wxWindow, public IMessageTarget {
   // minimised or the bar hidden.
   bool Layout() override;
   void OnMessage(WindowMessage& message) override;
+  wxSize LeastPaneSize() const override;
 
  private:
   void OnSize(wxSizeEvent&);

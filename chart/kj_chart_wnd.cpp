@@ -77,15 +77,19 @@ bool CKJChartWnd::Create(wxWindow* parent, int id, const wxRect& rect, IEventLoo
   m_wndSplitter.Create(this, false, &m_wndCandle, &m_wndVolume, 1, chart_color::kSplitter);
 
   const char* captions[4] = {"월", "주", "일", "분"};
-  for (int i = 0; i < 4; ++i) PeriodButton(i).Create(Utf8ToWx(captions[i]), wxRect(0, 0, 25, 22), this, kPeriodIds[i]);
-  m_cmbMinute.Create(0, wxRect(111, 5, 50, 100), this, kMinuteBoxId);
+  using L = ChartWindowLayout;
+  for (int i = 0; i < 4; ++i) {
+    PeriodButton(i).Create(Utf8ToWx(captions[i]), wxRect(0, 0, L::kPeriodButtonWidth, L::kPeriodButtonHeight), this,
+                           kPeriodIds[i]);
+  }
+  m_cmbMinute.Create(0, wxRect(L::kMinuteBoxLeft, 5, L::kMinuteBoxWidth, 100), this, kMinuteBoxId);
   m_cmbMinute.SetFont(FontNormal());
   for (const char* item : {"1분", "3분", "5분", "10분", "30분", "60분"}) m_cmbMinute.AddString(Utf8ToWx(item));
   m_cmbMinute.SetCurSel(0);
   const char* tips[5] = {"5일선", "10일선", "20일선", "60일선", "120일선"};
   for (int i = 0; i < 5; ++i) {
     CMAButton& b = AverageButton(i);
-    b.Create(wxString(), wxRect(0, 0, 13, 13), this, kAverageIds[i]);
+    b.Create(wxString(), wxRect(0, 0, L::kAverageButtonSize, L::kAverageButtonSize), this, kAverageIds[i]);
     b.SetFaceColor(chart_color::kAverageColors[i]);
     b.SetToolTip(Utf8ToWx(tips[i]));
     // The series starts with the 5- and 20-candle averages shown.

@@ -47,6 +47,7 @@
 #include "controls/tip_wnd.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/loop_registration.h"
+#include "platform/ui/pane_least.h"
 
 namespace yul {
 
@@ -54,7 +55,7 @@ class CDataManager;
 class CKJSocket;
 class CPKT;
 
-class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
+class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart, public IPaneLeast {
  public:
   static constexpr std::uint32_t kScrollTimer = 1410;  // one shot after a scroll-bar action
   // Mouse tracking, every 5 ms while the pointer is over the panes or the
@@ -120,6 +121,9 @@ class CKJChartWnd : public wxWindow, public IMessageTarget, public IPaneChart {
 
   // Lays the children out from the splitter bar's ratio.
   bool Layout() override;
+  // Smaller, the top band's buttons, the toggles and the bottom band run
+  // into each other.
+  wxSize LeastPaneSize() const override { return ToWxSize(ChartWindowLeast(m_nSliderMinHeight)); }
   // One tracking step (timer 1411).
   void TrackMouse();
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/frame_pen.h"
 #include "platform/ui/memory_dc.h"
+#include "platform/ui/pane_least.h"
 #include "platform/ui/window_geometry.h"
 
 namespace yul {
@@ -75,9 +76,10 @@ void CMySplitterWnd::RecalcLayout() {
   for (int r = 0; r < GetRowCount(); ++r) {
     int x = kBorder;
     for (int c = 0; c < GetColumnCount(); ++c) {
-      // A pane squeezed to nothing is hidden, not left where it was.
+      // A pane squeezed below the room its children need is hidden, not
+      // left where it was nor drawn in pieces.
       if (wxWindow* pane = m_panes[r * GetColumnCount() + c])
-        PlacePane(*pane, wxRect(x, y, m_columnSizes[c], m_rowSizes[r]));
+        PlacePane(*pane, wxRect(x, y, m_columnSizes[c], m_rowSizes[r]), LeastPaneSizeOf(*pane));
       x += m_columnSizes[c] + kBarWidth;
     }
     y += m_rowSizes[r] + kBarHeight;

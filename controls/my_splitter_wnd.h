@@ -2,7 +2,8 @@
 // The static splitter of the main frame's four panes: a grid of rows and
 // columns with thin bars (3 pixels between columns, 4 between rows, a
 // 1-pixel border) framed in RGB(180,184,195). Dragging a bar resizes the two
-// tracks beside it; every pane keeps its minimum.
+// tracks beside it; every pane keeps its minimum. A pane left less room than
+// its children need (IPaneLeast) is hidden whole until the room returns.
 
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include "controls/my_splitter_wnd.h"
 #include "controls/push_button.h"
 #include "market/badge_images.h"
 #include "market/kj_list_ctrl.h"
@@ -17,6 +18,7 @@
 #include "market/stk_item.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/memory_dc.h"
+#include "platform/ui/toolkit_least_size.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/ui/wx_text.h"
 #include "session/data_manager.h"
@@ -110,6 +112,14 @@ bool CKJView::Layout() {
   return true;
 }
 
+wxSize CKJView::LeastPaneSize() const {
+  if (m_pGrid == nullptr || m_pTileBoard == nullptr || m_pTimePanel == nullptr) return {1, 1};
+  const bool grid = m_pGrid->IsShown();
+  wxSize& content = grid ? m_gridLeast : m_tileLeast;
+  if (content == wxSize()) content = ToolkitLeastSize(grid ? static_cast<const wxWindow&>(*m_pGrid) : *m_pTileBoard);
+  return ToWxSize(ScanViewLayout::Least({content.x, content.y}, m_pTimePanel->IsShown()));
+}
+
 void CKJView::ClearResults() {
   if (m_pGrid != nullptr) m_pGrid->DeleteAllItems();
   if (m_pTileBoard != nullptr) m_pTileBoard->HideAll();
@@ -121,7 +131,8 @@ void CKJView::Refresh() {
   CMyLock lock(m_viewLock);
   const std::int32_t kind = m_pDataManager->GetSearchKind();
   const bool picker = ShowsPastTimePicker(kind);
-  if (picker != m_pTimePanel->IsShown()) m_pTimePanel->Show(picker);
+  const bool pickerBefore = m_pTimePanel->IsShown();
+  if (picker != pickerBefore) m_pTimePanel->Show(picker);
   const wxSize client = GetClientSize();
   const ScanViewLayout l = ScanViewLayout::Of(client.x, client.y, picker);
   if (picker) Place(*m_pTimePanel, l.panel);
@@ -160,6 +171,11 @@ void CKJView::Refresh() {
     }
     Place(*m_pTileBoard, l.content);
     m_pTileBoard->Rebuild();
+  }
+  // Another display or the picker may need another least room: the owner
+  // lays its panes out again.
+  if (modeChanged || picker != pickerBefore) {
+    if (auto* splitter = dynamic_cast<CMySplitterWnd*>(GetParent())) splitter->RecalcLayout();
   }
   // The sort bar shows and goes with the tile board.
   RefreshRect(ToWxRect(modeChanged ? l.band : SortBar::kBar), false);

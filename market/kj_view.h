@@ -25,6 +25,7 @@
 #include "market/model/socket_scan_sender.h"
 #include "platform/core/event_loop.h"
 #include "platform/core/loop_registration.h"
+#include "platform/ui/pane_least.h"
 #include "session/locks.h"
 
 class wxDC;
@@ -39,7 +40,7 @@ class CPushButton;
 class IPayloadDecoder;
 class Packet;
 
-class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitch {
+class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitch, public IPaneLeast {
  public:
   static constexpr int kTimePanelId = 125;
   static constexpr int kTileBoardId = 126;
@@ -86,6 +87,9 @@ class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitc
   void ClearResults() override;
   // Places button, picker and content (only while the view is shown).
   bool Layout() override;
+  // Room for the band's label and button, the picker when it is shown, and
+  // the grid or the board with both their scroll bars.
+  wxSize LeastPaneSize() const override;
 
   // UM_PACKET_EVENT 1 (login accepted), 3014 (scan end or view-mode switch)
   // and 2002 (a price push: a TileQuoteNotice in tile mode, the record's
@@ -121,6 +125,9 @@ class CKJView : public wxWindow, public IMessageTarget, public IScanResultsSwitc
   CKJTile* m_pTileBoard = nullptr;
   CKJListCtrl* m_pGrid = nullptr;
   CPushButton* m_pResearchButton = nullptr;
+  // The toolkit's least sizes of the grid and the board, measured once.
+  mutable wxSize m_gridLeast;
+  mutable wxSize m_tileLeast;
   std::u16string m_timeText;  // MM/DD hh:mm of the last scan answer
   CMyMutex m_viewLock;        // held for a whole Refresh
 };

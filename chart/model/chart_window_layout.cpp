@@ -1,5 +1,6 @@
 #include "chart/model/chart_window_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace yul {
@@ -14,12 +15,12 @@ ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio) 
   // back a hair under y, which must not move the bar up a pixel.
   l.splitY = static_cast<int>(std::trunc(h * ratio + 1e-9));
 
-  for (int i = 0; i < 4; ++i) l.periodButtons[static_cast<std::size_t>(i)] = {3 + 26 * i, 3};
-  l.minuteBox = {111, 5};
-  for (int i = 0; i < 5; ++i) l.averageButtons[static_cast<std::size_t>(i)] = {w - 75 + 15 * i, 5};
+  for (int i = 0; i < 4; ++i) l.periodButtons[static_cast<std::size_t>(i)] = {3 + (L::kPeriodButtonWidth + 1) * i, 3};
+  l.minuteBox = {L::kMinuteBoxLeft, 5};
+  for (int i = 0; i < 5; ++i) l.averageButtons[static_cast<std::size_t>(i)] = {w - L::kAverageReach + 15 * i, 5};
 
   if (l.splitY < L::kTopBand) l.splitY = L::kTopBand;
-  if (l.splitY > h - 20) l.splitY = h - 23;
+  if (l.splitY > h - L::kBottomBand) l.splitY = h - L::kBarFromBottom;
 
   l.pricePane = Rect{0, L::kTopBand, w, l.splitY}.Clamped();
   l.candleTrack = Rect{0, L::kTopBand, w - L::kAxisWidth, l.splitY}.Clamped();
@@ -31,6 +32,12 @@ ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio) 
   l.slider = Rect{w - L::kAxisWidth, h - L::kBottomBand, w, h}.Clamped();
   l.splitter = Rect{0, l.splitY, w, l.splitY + L::kSplitterThickness}.Clamped();
   return l;
+}
+
+Size ChartWindowLeast(int sliderHeight) {
+  using L = ChartWindowLayout;
+  return {L::kMinuteBoxLeft + L::kMinuteBoxWidth + L::kAverageReach,
+          L::kTopBand + std::max(L::kBarFromBottom, sliderHeight)};
 }
 
 }  // namespace yul

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "platform/core/rect.h"
+#include "platform/core/size.h"
 
 namespace yul {
 
@@ -17,6 +18,16 @@ struct ChartWindowLayout {
   static constexpr int kAxisWidth = 70;
   static constexpr int kSplitterThickness = 1;
   static constexpr double kDefaultRatio = 0.8;
+  // A bar pushed down stops this far above the bottom.
+  static constexpr int kBarFromBottom = 23;
+  // The top band's children: four period buttons from the left, the minute
+  // box, and five average toggles ending at the right edge.
+  static constexpr int kPeriodButtonWidth = 25;
+  static constexpr int kPeriodButtonHeight = 22;
+  static constexpr int kMinuteBoxLeft = 111;
+  static constexpr int kMinuteBoxWidth = 50;
+  static constexpr int kAverageButtonSize = 13;
+  static constexpr int kAverageReach = 75;  // the first toggle's distance from the right edge
 
   int splitY = 0;
   // Positions only: these children keep their sizes.
@@ -37,5 +48,11 @@ struct ChartWindowLayout {
 // `ratio` is the splitter bar's position over the client height; 0 or less
 // (never placed) stands for 0.8.
 ChartWindowLayout ComputeChartWindowLayout(int width, int height, double ratio);
+
+// The least client at which the children stand apart: the average toggles
+// right of the minute box, and the bottom band (its slider at least
+// `sliderHeight` high) with the bar above it below the top band. Smaller,
+// they are drawn over each other.
+Size ChartWindowLeast(int sliderHeight);
 
 }  // namespace yul

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/rect.h"
+#include "platform/core/size.h"
 #include "session/protocol.h"
 
 namespace yul {
@@ -13,6 +14,8 @@ namespace yul {
 struct ScanViewLayout {
   static constexpr int kBandHeight = 30;
   static constexpr int kPanelWidth = 100;
+  // The time label starts this far left of the right edge.
+  static constexpr int kTimeLabelReach = 240;
 
   Rect band;
   int lineY = kBandHeight - 1;
@@ -25,6 +28,9 @@ struct ScanViewLayout {
 
   // A client area of `width` x `height`; the picker shown or not.
   static ScanViewLayout Of(int width, int height, bool panelShown);
+  // The least client at which the band's time label and button, the picker
+  // and a content of at least `content` stand apart.
+  static Size Least(const Size& content, bool panelShown);
 };
 
 // The picker is shown with the current 뮤켄 scan and the past-time scan.

@@ -1,6 +1,7 @@
 #pragma once
-// The least size GTK itself allows a widget (its minimum request): placed
-// smaller, GTK's own widgets complain and draw beyond their room.
+// The least size GTK itself allows a widget (its minimum request, and for a
+// scrolled window the room of both its bars side by side): placed smaller,
+// GTK's own widgets complain and draw beyond their room.
 
 #include <wx/gdicmn.h>
 

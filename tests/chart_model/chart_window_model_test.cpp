@@ -128,6 +128,29 @@ TEST(ChartWindowLayout, ATinyWindowGetsNoNegativeSize) {
   }
 }
 
+// At its least size a chart's children stand apart; a pixel less either way
+// and they run into each other.
+TEST(ChartWindowLayout, TheLeastSizeIsWhereTheChildrenStandApart) {
+  using L = ChartWindowLayout;
+  for (int sliderHeight : {0, 20, 26, 40}) {
+    SCOPED_TRACE(sliderHeight);
+    const Size least = ChartWindowLeast(sliderHeight);
+    const auto apart = [&](int w, int h) {
+      const L l = ComputeChartWindowLayout(w, h, -1.0);
+      const Rect box{l.minuteBox.x, l.minuteBox.y, l.minuteBox.x + L::kMinuteBoxWidth, l.minuteBox.y + 20};
+      const Rect toggle{l.averageButtons[0].x, l.averageButtons[0].y, l.averageButtons[0].x + L::kAverageButtonSize,
+                        l.averageButtons[0].y + L::kAverageButtonSize};
+      const int sliderTop = h - std::max(L::kBottomBand, sliderHeight);
+      return !box.Intersects(toggle) && sliderTop >= L::kTopBand && l.splitY >= L::kTopBand &&
+             l.splitter.bottom <= h - L::kBottomBand;
+    };
+    EXPECT_TRUE(apart(least.width, least.height));
+    EXPECT_TRUE(apart(least.width + 300, least.height + 300));
+    EXPECT_FALSE(apart(least.width - 1, least.height));
+    EXPECT_FALSE(apart(least.width, least.height - 1));
+  }
+}
+
 class ChartData : public ::testing::Test {
  protected:
   void SetUp() override { m.SetPeriod(u"D"); }

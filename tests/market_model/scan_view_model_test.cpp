@@ -251,5 +251,24 @@ TEST(ScanViewLayout, PlacesBandButtonPickerAndContent) {
   EXPECT_FALSE(ShowsPastTimePicker(3006));
 }
 
+// At its least size the view holds its time label inside the band and a
+// content of the size asked for beside the picker; a pixel less it does not.
+TEST(ScanViewLayout, TheLeastSizeHoldsTheLabelAndTheContent) {
+  for (const bool picker : {true, false}) {
+    for (const Size content : {Size{40, 50}, Size{200, 80}, Size{0, 0}}) {
+      SCOPED_TRACE(testing::Message() << picker << " " << content.width << "x" << content.height);
+      const Size least = ScanViewLayout::Least(content, picker);
+      const auto holds = [&](int w, int h) {
+        const ScanViewLayout l = ScanViewLayout::Of(w, h, picker);
+        return l.timeLabel.left >= 0 && l.content.Width() >= std::max(1, content.width) &&
+               l.content.Height() >= std::max(1, content.height);
+      };
+      EXPECT_TRUE(holds(least.width, least.height));
+      EXPECT_FALSE(holds(least.width - 1, least.height));
+      EXPECT_FALSE(holds(least.width, least.height - 1));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yul

@@ -205,13 +205,16 @@ TEST_F(ChartPaneLayoutUi, ABarAtTheRightEdgeStaysWhollyInThePaneOnEveryResize) {
     EXPECT_EQ(pane->LeftChart().GetRect(), wxRect(0, 0, w - 3, 300));
     EXPECT_FALSE(pane->RightChart().IsShownOnScreen());
     ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(bar).rect == wxRect(w - 3, 0, 3, 300); })) << ToolkitPlaceOf(bar);
-    EXPECT_EQ(pane->LeftChart().IsShownOnScreen(), w > 3);
+    // A chart narrower than its band's buttons and toggles need is hidden
+    // whole.
+    EXPECT_EQ(pane->LeftChart().IsShownOnScreen(), w - 3 >= pane->LeftChart().LeastPaneSize().x);
   }
   Resize(2000, 300);
   EXPECT_EQ(bar.GetPosition().x, 1994);
-  ASSERT_TRUE(PumpUntil([&] { return ToolkitPlaceOf(pane->RightChart()).rect == wxRect(1997, 0, 3, 300); }))
-      << ToolkitPlaceOf(pane->RightChart());
-  EXPECT_TRUE(pane->RightChart().IsShownOnScreen());
+  // The right chart has 3 pixels there: it keeps them, hidden.
+  EXPECT_EQ(pane->RightChart().GetRect(), wxRect(1997, 0, 3, 300));
+  EXPECT_FALSE(pane->RightChart().IsShownOnScreen());
+  EXPECT_FALSE(ToolkitPlaceOf(pane->RightChart()).mapped);
 }
 
 TEST_F(ChartPaneLayoutUi, APaneAFewPixelsWideGivesNoNegativeSize) {
