@@ -204,10 +204,18 @@ class PlayerCoreTest : public ::testing::Test {
     if (!raw.empty() && raw.back() == '\0') raw.pop_back();
     return Utf8ToUtf16(raw);
   }
+  // A chunk is read off the loop's thread: the loop runs until it is stored
+  // and what waited for it was handled.
+  void Settle() { ASSERT_TRUE(loop_.RunUntil([&] { return !core_->ReadingChunk(); }, kLimit)); }
   void Deliver(std::int32_t code, const std::u16string& text) {
     WindowMessage m = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code))
                           .With(std::make_unique<Packet>(text));
     core_->OnMessage(m);
+    Settle();
+  }
+  void ChunkReply(const std::u16string& text, ChunkSource source) {
+    core_->OnChunkReply(std::make_unique<Packet>(text), source);
+    Settle();
   }
   void Seek(std::intptr_t hhmmss) {
     WindowMessage m(UM_PLAY_SEEK, static_cast<std::uintptr_t>(hhmmss));
@@ -217,7 +225,7 @@ class PlayerCoreTest : public ::testing::Test {
   // and the player's own seek it posts.
   void Download(const std::u16string& chunk) {
     surface_.panelShown = true;
-    core_->OnChunkReply(Packet(chunk), ChunkSource::kDownload);
+    ChunkReply(chunk, ChunkSource::kDownload);
     loop_.RunUntil([] { return false; }, 20ms);
   }
   CPlayEngine& Engine() { return core_->Playback().Engine(); }
@@ -529,6 +537,9 @@ TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   Connect();
   Select(&master_);
   Deliver(gbn::kReplayData, SummaryReply());
+  // The IX 0 below answers a seek: not the day's first chunk, which would
+  // have the player seek itself (with the load panel up).
+  surface_.panelShown = false;
   Deliver(gbn::kReplayData, ChunkText(3));
   EXPECT_EQ(Records(), 3u);
   EXPECT_EQ(core_->m_bLoaded.load(), 1);
@@ -816,7 +827,7 @@ TEST_F(PlayerCoreTest, StaleChunksAndAStaleOwnSeekAreDropped) {
 
   // The player's own seek posted for a load since left goes nowhere.
   surface_.panelShown = true;
-  core_->OnChunkReply(Packet(Chunk(Every(80000, 1081, 5), {}, 0)), ChunkSource::kDownload);
+  ChunkReply(Chunk(Every(80000, 1081, 5), {}, 0), ChunkSource::kDownload);
   Select(nullptr);  // before the posted seek is handled
   Sent();
   loop_.RunUntil([] { return false; }, 30ms);
@@ -825,7 +836,7 @@ TEST_F(PlayerCoreTest, StaleChunksAndAStaleOwnSeekAreDropped) {
 }
 
 TEST_F(PlayerCoreTest, WithoutASocketTheSeekClearsAndNothingPlays) {
-  core_->OnChunkReply(Packet(Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0)), ChunkSource::kSession);
+  ChunkReply(Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0), ChunkSource::kSession);
   ASSERT_EQ(Records(), 20u);
   Seek(100000);
   EXPECT_EQ(Records(), 0u);
@@ -847,8 +858,8 @@ TEST_F(PlayerCoreTest, TheTickThreadAgainstTheUiSide) {
   core_->m_strCode = code_;
   HogaPaintState paint;
   for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
-    core_->OnChunkReply(Packet(Chunk(Every(90000 + round % 50 * 100, 12, 1), Every(90000 + round % 50 * 100, 12, 1),
-                                     round % 4 == 0 ? 0 : 1)),
+    core_->OnChunkReply(std::make_unique<Packet>(Chunk(Every(90000 + round % 50 * 100, 12, 1),
+                                                       Every(90000 + round % 50 * 100, 12, 1), round % 4 == 0 ? 0 : 1)),
                         ChunkSource::kSession);
     core_->m_play.m_nSpeed.store(1 << (round % 8));
     core_->m_play.m_bPlaying.store(round % 7 != 0);
@@ -884,7 +895,7 @@ TEST(PlayerCoreLifetime, CreatedAndDestroyedAThousandTimesWhileTicking) {
     PlayerCore core(loop, dm, decoder, http, "http://127.0.0.1:1/web", surface);
     core.Attach();
     core.m_play.m_nSpeed.store(128);
-    core.OnChunkReply(chunk, ChunkSource::kSession);
+    core.OnChunkReply(std::make_unique<Packet>(chunk), ChunkSource::kSession);
     core.StartPlayback(std::chrono::microseconds(20));
     if (i % 100 == 0) loop.RunOnce(0ms);
   }
