@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/model/chart_request.h"
@@ -562,6 +563,102 @@ TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   WindowMessage bare(UM_PACKET_EVENT, gbn::kReplayData);
   core_->OnMessage(bare);
   EXPECT_EQ(Records(), 5u);
+}
+
+// A decoder that holds each decode until the test lets it go (5 s at most,
+// so that a read on the loop's own thread fails the test instead of hanging
+// it), and tells on which thread it ran.
+class GateDecoder final : public IPayloadDecoder {
+ public:
+  std::u16string Decode(std::u16string_view encoded) const override {
+    std::unique_lock lock(mu_);
+    thread_ = std::this_thread::get_id();
+    entered_ = true;
+    cv_.notify_all();
+    cv_.wait_for(lock, 5s, [&] { return open_; });
+    return std::u16string(encoded);
+  }
+  void Open() {
+    std::lock_guard lock(mu_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  // The thread of the first decode, once it has begun.
+  std::thread::id Entered() const {
+    std::unique_lock lock(mu_);
+    cv_.wait_for(lock, kLimit, [&] { return entered_; });
+    return thread_;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  mutable std::condition_variable cv_;
+  mutable std::thread::id thread_;
+  mutable bool entered_ = false;
+  bool open_ = false;
+};
+
+// A chunk is read off the loop's thread: the loop goes on while its DATA is
+// decoded. What the player is given meanwhile waits for it and then acts as
+// it would once the chunk is stored: a seek inside the chunk's span
+// positions in it (it would ask for a chunk of its own over empty stores),
+// a day reload empties the stores again, and a close drops the chunk.
+TEST_F(PlayerCoreTest, AChunkIsReadOffTheLoopAndWhatComesMeanwhileWaitsForIt) {
+  enum class Meanwhile { kSeek, kDayReload, kClose };
+  struct Case {
+    const char* name;
+    Meanwhile what;
+  };
+  const Case cases[] = {{"seek", Meanwhile::kSeek}, {"day reload", Meanwhile::kDayReload}, {"close", Meanwhile::kClose}};
+  std::u16string zipped = Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0);
+  zipped.replace(zipped.find(u"<ZIP>NO"), 7, u"<ZIP>YES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GateDecoder gate;
+    core_ = std::make_unique<PlayerCore>(loop_, dm_, gate, http_, "http://127.0.0.1:1/web", surface_);
+    core_->Attach();
+    surface_.log.clear();
+    WindowMessage reply = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kReplayData))
+                              .With(std::make_unique<Packet>(zipped));
+    core_->OnMessage(reply);
+    EXPECT_NE(gate.Entered(), std::this_thread::get_id()) << "the chunk was read on the loop's thread";
+    EXPECT_TRUE(core_->ReadingChunk());
+    switch (c.what) {
+      case Meanwhile::kSeek:
+        Seek(90030);
+        EXPECT_EQ(core_->m_bSeekGate.load(), 1) << "the seek did not wait for the chunk";
+        gate.Open();
+        Settle();
+        EXPECT_EQ(Records(), 20u);
+        EXPECT_EQ(core_->m_nBookIndex, 6);
+        EXPECT_EQ(core_->m_play.m_nClock.load(), HhmmssToMs(90030));
+        EXPECT_EQ(core_->m_bLoaded.load(), 1);
+        break;
+      case Meanwhile::kDayReload:
+        Select(nullptr);
+        EXPECT_TRUE(surface_.log.empty());
+        gate.Open();
+        Settle();
+        EXPECT_EQ(surface_.log, (std::vector<std::string>{"enabled", "panel hidden"}));  // the chunk, stored
+        EXPECT_EQ(Records(), 0u);
+        EXPECT_EQ(core_->m_bLoaded.load(), 0);
+        break;
+      case Meanwhile::kClose: {
+        std::thread opener([&] {
+          std::this_thread::sleep_for(50ms);
+          gate.Open();
+        });
+        core_->Close();  // waits for the read
+        opener.join();
+        EXPECT_FALSE(core_->ReadingChunk());
+        loop_.RunUntil([] { return false; }, 20ms);
+        EXPECT_EQ(Records(), 0u);
+        EXPECT_TRUE(surface_.log.empty());
+        break;
+      }
+    }
+    core_.reset();  // before its decoder goes
+  }
 }
 
 // Nothing reaches the server within `wait` (the loop runs meanwhile).
