@@ -74,10 +74,10 @@ void PlayerCore::OnMessage(WindowMessage& message) {
     m_waiting.push_back(Waiting{std::move(message)});
     return;
   }
-  Handle(message);
+  HandleMessage(message);
 }
 
-void PlayerCore::Handle(WindowMessage& message) {
+void PlayerCore::HandleMessage(WindowMessage& message) {
   switch (message.code) {
     case UM_SELECT_STOCK:
       SelectStock(message.Peek<Packet>());
@@ -333,7 +333,7 @@ void PlayerCore::HandleWaiting() {
     } else if (w.timer) {
       HandleTimer(*w.timer);
     } else {
-      Handle(w.message);
+      HandleMessage(w.message);
     }
   }
 }

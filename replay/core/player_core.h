@@ -166,7 +166,7 @@ class PlayerCore : public IMessageTarget, public PlayState {
   void OnDownloadProgress(const WindowMessage& message);
   void OnDownloadResult(WindowMessage& message);
   // What the core is given, once no chunk is being read.
-  void Handle(WindowMessage& message);
+  void HandleMessage(WindowMessage& message);
   void HandleTimer(std::uint32_t timerId);
   void OnChunkRead(WindowMessage& message);
   void StoreReadChunk(ReplayChunk&& chunk, ChunkSource source);
