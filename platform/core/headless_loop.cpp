@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/loop_bounds.h"
 #include "platform/core/waiting_notices.h"
 
 namespace yul {
@@ -21,15 +22,15 @@ namespace yul {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The same bounds as the program's UI loop: a turn's posts end after
-// kDrainBudget, or after twice as long as the last turn's ticks took when
-// that is longer (the rest wait for the next turn, after the timers), and a
-// socket that has waited kOverdue is served after the posts that were
-// waiting when the turn began, or after kSocketLongest at most when even
-// those take longer than the budget.
-constexpr auto kDrainBudget = std::chrono::milliseconds(5);
-constexpr auto kOverdue = std::chrono::milliseconds(10);
-constexpr auto kSocketLongest = std::chrono::milliseconds(30);
+// A turn's posts end after kDrainBudget, or after twice as long as the last
+// turn's ticks took when that is longer (the rest wait for the next turn,
+// after the timers), and a socket that has waited kOverdue is served after
+// the posts that were waiting when the turn began, or after kSocketLongest
+// at most when even those take longer than the budget (the header says
+// what that gives).
+using loop_bounds::kDrainBudget;
+using loop_bounds::kOverdue;
+using loop_bounds::kSocketLongest;
 
 struct Pending {
   WindowHandle target = kNoWindow;

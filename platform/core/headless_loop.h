@@ -1,12 +1,24 @@
 #pragma once
 // The event loop without a toolkit: one thread in poll(), woken through an
 // eventfd. Session tests and benchmarks run the socket, the posted messages
-// and the timers on it exactly as the program runs them on the UI thread,
-// with the same bounds: a turn handles the posts that were waiting when it
-// began, for 5 ms at most, then the sockets and the timers; a readable
-// socket gets a turn at least every 10 ms after the posts that were waiting
-// before it (within 30 ms when the posts outrun the thread); a watch's
-// callback is never entered again by a turn that it runs itself.
+// and the timers on it as the program runs them on the UI thread. A turn
+// waits for a post, a socket or the next timer, then handles, in this
+// order (the constants are in platform/core/loop_bounds.h):
+// - the posts that were waiting when it began, in the order of posting,
+//   for kDrainBudget (5 ms), or for twice as long as the last turn's ticks
+//   took when that is longer; the rest, and what their handlers post, wait
+//   for the next turn;
+// - the ready sockets; while posts wait, only once they have had no turn
+//   for kOverdue (10 ms), and then after the posts that were waiting when
+//   the turn began, or after kSocketLongest (30 ms) at most when even those
+//   take longer than the budget;
+// - every timer that is due, once (one that fell behind skips the ticks it
+//   missed; re-arming restarts the period).
+// So posts, sockets and timers each get their turn every turn or two, and
+// what one waits is what the handlers in those turns take. Unlike the UI
+// loop there is no hold and no guard: nothing cuts a turn short but the
+// posts' budget. A watch's callback is never entered again by a turn that
+// it runs itself.
 //
 // The loop's thread is the one that calls Run/RunUntil. Post, RunOnLoop and
 // Quit may be called from any thread; everything else on the loop's thread

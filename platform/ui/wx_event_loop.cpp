@@ -18,6 +18,7 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include "platform/core/loop_bounds.h"
 #include "platform/core/waiting_notices.h"
 
 namespace yul {
@@ -64,7 +65,8 @@ using Clock = std::chrono::steady_clock;
 //   took at least a quarter of that time, the timers and the drains hold back
 //   until it runs, so painting, input, wx's idle work and its deferred calls
 //   get their turn first: a tick that falls due meanwhile is kept and runs
-//   when the yield point does, a drain stays due. A hold ends after
+//   when the yield point does (a timer re-armed or killed first forgets it:
+//   re-arming restarts the period), a drain stays due. A hold ends after
 //   kHoldLongest (20 ms) at most, even when the toolkit keeps its own idle
 //   work going; when it is the toolkit's own work (painting, say) that keeps
 //   the loop busy, there is no hold, since holding ours would give it
@@ -90,11 +92,11 @@ constexpr int kPostPriority = G_PRIORITY_DEFAULT_IDLE;
 constexpr int kYieldPriority = G_PRIORITY_LOW + 5;
 constexpr int kFdPriority = G_PRIORITY_LOW + 10;
 constexpr int kGuardPriority = G_PRIORITY_HIGH;
-constexpr auto kOverdue = std::chrono::milliseconds(10);
-constexpr auto kDrainBudget = std::chrono::milliseconds(5);
-constexpr auto kYieldAfter = std::chrono::milliseconds(10);
-constexpr auto kHoldLongest = std::chrono::milliseconds(20);
-constexpr auto kSocketLongest = std::chrono::milliseconds(30);
+using loop_bounds::kDrainBudget;
+using loop_bounds::kHoldLongest;
+using loop_bounds::kOverdue;
+using loop_bounds::kSocketLongest;
+using loop_bounds::kYieldAfter;
 
 GIOCondition ConditionFor(FdEvents events) {
   int c = G_IO_ERR | G_IO_HUP | G_IO_NVAL;
@@ -203,12 +205,17 @@ class WxEventLoop::Impl {
     const int ms = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(period.count(), 1, 0x7FFFFFFF));
     auto& slot = timers_[{handle, id}];
     if (!slot) slot = std::make_unique<LoopTimer>(*this, handle, id);
-    slot->Start(ms, wxTIMER_CONTINUOUS);  // re-arming restarts the period
+    // Re-arming restarts the period, also across a hold: a tick the timer
+    // was owed is forgotten.
+    Forget({handle, id});
+    slot->owed = false;
+    slot->Start(ms, wxTIMER_CONTINUOUS);
   }
 
   void KillTimer(WindowHandle handle, std::uint32_t id) {
     auto it = timers_.find({handle, id});
     if (it == timers_.end()) return;
+    Forget(it->first);  // a timer set again later owes nothing of this one
     Retire(std::move(it->second));
     timers_.erase(it);
   }
@@ -250,6 +257,8 @@ class WxEventLoop::Impl {
    public:
     LoopTimer(Impl& impl, WindowHandle handle, std::uint32_t id) : impl_(impl), handle_(handle), id_(id) {}
     void Notify() override { impl_.FireTimer(handle_, id_); }
+    // A tick fell due during a hold and is kept for its end (Release).
+    bool owed = false;
 
    private:
     Impl& impl_;
@@ -503,9 +512,19 @@ class WxEventLoop::Impl {
     }
     std::vector<std::pair<WindowHandle, std::uint32_t>> owed;
     owed.swap(owed_);
-    for (const auto& [handle, id] : owed) {
-      if (timers_.count({handle, id}) != 0) FireTimer(handle, id);
+    for (const auto& key : owed) {
+      // Looked at one by one: a kept tick that runs here may re-arm or kill
+      // a timer whose tick is kept after it, which then owes it no more.
+      auto it = timers_.find(key);
+      if (it == timers_.end() || !it->second->owed) continue;
+      it->second->owed = false;
+      FireTimer(key.first, key.second);
     }
+  }
+
+  // The tick kept for `key` (if any) is not to be given.
+  void Forget(const std::pair<WindowHandle, std::uint32_t>& key) {
+    owed_.erase(std::remove(owed_.begin(), owed_.end(), key), owed_.end());
   }
 
   struct GuardSource {
@@ -527,8 +546,11 @@ class WxEventLoop::Impl {
 
   void FireTimer(WindowHandle handle, std::uint32_t id) {
     if (Holding(Clock::now())) {
-      const std::pair<WindowHandle, std::uint32_t> key{handle, id};
-      if (std::find(owed_.begin(), owed_.end(), key) == owed_.end()) owed_.push_back(key);
+      auto it = timers_.find({handle, id});
+      if (it != timers_.end() && !it->second->owed) {
+        it->second->owed = true;
+        owed_.push_back(it->first);
+      }
       return;
     }
     ArmYield();

@@ -9,21 +9,35 @@
 // Posted messages are served from a GLib source of their own, after input,
 // timers and painting, in the order of posting on every path (a drain inside
 // a modal loop included); socket readiness comes last, after wx's idle work.
-// The bounds it gives (each on top of the one handler that is running; the
-// top of wx_event_loop.cpp says how):
-// - input, timers and painting wait at most one drain of the posts, which
-//   ends after the posts that were waiting when it began or after 5 ms;
-// - painting, input, timers and wx's idle work and CallAfter get a turn at
-//   least about every 10 ms however busy the timers or the posts keep the
-//   loop (the timers and the drains then hold back for up to 20 ms);
-// - a post waits at most about 10 ms plus the posts ahead of it: posts that
-//   come faster than they are handled wait their turn;
-// - a readable socket gets a turn at least every 10 ms after the posts that
-//   were waiting before it (posts that come in meanwhile do not hold it
-//   back), and within 30 ms when those posts outrun the thread;
+// What it gives (the constants are in platform/core/loop_bounds.h, the top
+// of wx_event_loop.cpp says how). Each wait is on top of the handler that
+// is running when the work falls due; handlers are expected to take a few
+// milliseconds at most:
+// - a drain takes only the posts that were waiting when it began and ends
+//   after them or kDrainBudget (5 ms) after its first handler; posts that
+//   waited through a timer's tick are drained before its next tick, for
+//   twice as long as that tick took at most;
+// - a post waits for the posts ahead of it and, whatever keeps the toolkit
+//   busy, at most kOverdue (10 ms) after the last drain ended before a
+//   drain is given: posts that come faster than they are handled wait
+//   their turn;
+// - once the ticks and the drains have taken a quarter of the thread for
+//   kYieldAfter (10 ms), they hold back until painting, input, wx's idle
+//   work and CallAfter have had their turn, for kHoldLongest (20 ms) at
+//   most: a tick that falls due meanwhile is kept and runs when the hold
+//   ends (forgotten if its timer is re-armed or killed first), a drain stays
+//   due. So those wait kYieldAfter plus the tick or drain that is running
+//   and, for the timers, the kept ticks ahead of theirs;
+// - a readable socket gets a turn at least every kOverdue after the posts
+//   that were waiting before it (posts that come in meanwhile do not hold
+//   it back), and within kSocketLongest (30 ms) when those posts outrun the
+//   thread;
 // - a watch's callback is never entered again while it runs (a modal loop
 //   it opens does not call it);
 // - idle costs no wake-up.
+// Under the loads of the loop's bounds test (6 ms ticks every 5 ms, floods
+// and chains of posts, 15 ms handlers) the longest waits come to some 10 to
+// 40 ms of the UI thread's time.
 // No wx header here: non-window code may include this.
 
 #include <cstdint>

@@ -28,6 +28,7 @@ PlayerCore::PlayerCore(IEventLoop& loop, CDataManager& dataManager, const IPaylo
       m_surface(surface),
       m_webBase(std::move(webBase)),
       m_playback(*this, loop, dataManager, surface),
+      m_reader(loop, decoder),
       m_download(http, loop, download) {}
 
 PlayerCore::~PlayerCore() { Close(); }
@@ -43,6 +44,10 @@ void PlayerCore::Close() {
   // the handle given up below.
   m_playback.Stop();
   m_download.Stop();
+  // A chunk being read is dropped with what waited for it.
+  m_reader.Stop();
+  m_reading = false;
+  m_waiting.clear();
   m_book.Unbind();
   m_hSelf.store(kNoWindow);
   m_registration.Detach();
@@ -61,6 +66,18 @@ void PlayerCore::OnMessage(WindowMessage& message) {
     m_surface.RepaintHeader();
     return;
   }
+  if (message.code == ChunkReader::kReadMessage) {
+    OnChunkRead(message);
+    return;
+  }
+  if (m_reading) {
+    m_waiting.push_back(Waiting{std::move(message)});
+    return;
+  }
+  HandleMessage(message);
+}
+
+void PlayerCore::HandleMessage(WindowMessage& message) {
   switch (message.code) {
     case UM_SELECT_STOCK:
       SelectStock(message.Peek<Packet>());
@@ -77,7 +94,7 @@ void PlayerCore::OnMessage(WindowMessage& message) {
           if (type == kReplayTypeDay) {
             OnSummaryReply(*reply);
           } else if (type == kReplayTypeBook) {
-            OnChunkReply(*reply, ChunkSource::kSession);
+            OnChunkReply(std::move(reply), ChunkSource::kSession);
           }
           return;  // any other TYPE is only freed
         }
@@ -102,7 +119,21 @@ void PlayerCore::OnMessage(WindowMessage& message) {
   }
 }
 
-void PlayerCore::OnTimer(std::uint32_t timerId) { m_playback.Engine().OnTimer(static_cast<int>(timerId)); }
+void PlayerCore::OnTimer(std::uint32_t timerId) {
+  if (m_reading) {
+    Waiting w;
+    w.timer = timerId;
+    m_waiting.push_back(std::move(w));
+    return;
+  }
+  HandleTimer(timerId);
+}
+
+void PlayerCore::HandleTimer(std::uint32_t timerId) { m_playback.Engine().OnTimer(static_cast<int>(timerId)); }
+
+void PlayerCore::ForgetWaitingTick(std::uint32_t timerId) {
+  std::erase_if(m_waiting, [timerId](const Waiting& w) { return w.timer == timerId; });
+}
 
 // ---- Requests ----
 
@@ -253,7 +284,7 @@ void PlayerCore::OnDownloadResult(WindowMessage& message) {
     m_surface.EnablePlayer(true);
     return;
   }
-  OnChunkReply(*result->packet, ChunkSource::kDownload);
+  OnChunkReply(std::move(result->packet), ChunkSource::kDownload);
 }
 
 bool PlayerCore::StoreChunk(ReplayChunk&& chunk) {
@@ -272,8 +303,42 @@ bool PlayerCore::StoreChunk(ReplayChunk&& chunk) {
   return true;
 }
 
-void PlayerCore::OnChunkReply(const Packet& reply, ChunkSource source) {
-  ReplayChunk chunk = ReadReplayChunk(reply, m_decoder);
+void PlayerCore::OnChunkReply(std::unique_ptr<Packet> reply, ChunkSource source) {
+  if (!reply || !m_registration.IsAttached()) return;  // no read could come back
+  if (m_reading) {
+    Waiting w;
+    w.chunk = std::move(reply);
+    w.source = source;
+    m_waiting.push_back(std::move(w));
+    return;
+  }
+  m_reading = true;
+  m_readNumber = m_reader.Start(std::move(reply), source, Handle());
+}
+
+void PlayerCore::OnChunkRead(WindowMessage& message) {
+  std::unique_ptr<ChunkRead> read = message.Take<ChunkRead>();
+  if (!read || !m_reading || read->number != m_readNumber) return;
+  m_reading = false;
+  StoreReadChunk(std::move(read->chunk), read->source);
+  HandleWaiting();
+}
+
+void PlayerCore::HandleWaiting() {
+  while (!m_reading && !m_waiting.empty()) {
+    Waiting w = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    if (w.chunk) {
+      OnChunkReply(std::move(w.chunk), w.source);
+    } else if (w.timer) {
+      HandleTimer(*w.timer);
+    } else {
+      HandleMessage(w.message);
+    }
+  }
+}
+
+void PlayerCore::StoreReadChunk(ReplayChunk&& chunk, ChunkSource source) {
   const std::int32_t lines = chunk.lines;
   const std::int32_t ix = chunk.ix;
   CPlayEngine& engine = m_playback.Engine();

@@ -13,10 +13,18 @@
 //   UM_PACKET_EVENT   wParam 3001, 3011 or 3018 with the reply as an owned
 //                     Packet payload: the replies
 //   ReplayDownload's progress and result messages
+//   ChunkReader's result
 //
 //   UM_PLAY_SEEK      wParam the target HHMMSS: the seek (playback)
 // Timers 2215 (the follow-up chunk) and 2216 (the seek gate) run on the
 // core's handle.
+//
+// A recorded chunk is read off the UI thread (ChunkReader) and stored when
+// its result comes back. Meanwhile every other message and timer tick the
+// core is given waits, in order, and is handled once the chunk is stored:
+// a seek, a stock or day change or the next reply then finds the stores as
+// if the chunk had been read at once. A timer re-armed or killed by then
+// forgets a tick that waited so.
 //
 // Threads and locks. Everything here runs on the UI thread but the playback
 // tick (PlayerPlayback, on its own thread), which reads the stores, both
@@ -24,7 +32,8 @@
 // PlayState, shared with the engine) guards the stores, the indices, m_quote,
 // m_pMaster and the clock: the UI thread holds it while it clears or appends
 // to the stores, resets the indices or sets the clock, and the tick holds it
-// for one tick. A chunk is parsed outside m_cs and moved in under it. Lock
+// for one tick. A chunk is read on the reader's thread (which touches
+// nothing of the core) and moved in under m_cs on the UI thread. Lock
 // order: m_cs, then m_book's lock. Nobody waits for the UI thread while
 // holding either.
 
@@ -33,6 +42,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +52,7 @@
 #include "platform/core/http_client.h"
 #include "platform/core/loop_registration.h"
 #include "platform/core/repaint_request.h"
+#include "replay/core/chunk_reader.h"
 #include "replay/core/hogaplay.h"
 #include "replay/core/play_state.h"
 #include "replay/core/player_playback.h"
@@ -56,11 +67,6 @@ namespace yul {
 
 class CDataManager;
 class IPayloadDecoder;
-struct ReplayChunk;
-
-// Where a recorded chunk came from: the day's first, downloaded behind the
-// load panel, or a later one over the session.
-enum class ChunkSource { kDownload, kSession };
 
 class PlayerCore : public IMessageTarget, public PlayState {
  public:
@@ -100,7 +106,13 @@ class PlayerCore : public IMessageTarget, public PlayState {
   // A stock's master entry; null: reload the day chosen in the control bar.
   void SelectStock(const Packet* master);
   void OnSummaryReply(const Packet& reply);
-  void OnChunkReply(const Packet& reply, ChunkSource source);
+  // Starts reading the chunk; it is stored when the read comes back (on
+  // the loop), or after the read before it.
+  void OnChunkReply(std::unique_ptr<Packet> reply, ChunkSource source);
+  // A chunk is being read: what the core is given waits for it.
+  bool ReadingChunk() const { return m_reading; }
+  // The playback's timers forget a tick that waited for the read.
+  void ForgetWaitingTick(std::uint32_t timerId);
   void OnChartReply(const Packet& reply);
   void OnMasterReply(const Packet& reply);
 
@@ -153,6 +165,22 @@ class PlayerCore : public IMessageTarget, public PlayState {
   void StartDownload(const Packet& request);
   void OnDownloadProgress(const WindowMessage& message);
   void OnDownloadResult(WindowMessage& message);
+  // What the core is given, once no chunk is being read.
+  void HandleMessage(WindowMessage& message);
+  void HandleTimer(std::uint32_t timerId);
+  void OnChunkRead(WindowMessage& message);
+  void StoreReadChunk(ReplayChunk&& chunk, ChunkSource source);
+  // What waited for a read, in order, until it is done or the next read
+  // begins.
+  void HandleWaiting();
+
+  // One thing given to the core while a chunk was read.
+  struct Waiting {
+    WindowMessage message;
+    std::unique_ptr<Packet> chunk;  // a chunk given by OnChunkReply
+    ChunkSource source = ChunkSource::kSession;
+    std::optional<std::uint32_t> timer;  // a timer tick
+  };
 
   IEventLoop& m_loop;
   CDataManager& m_dataManager;
@@ -163,6 +191,10 @@ class PlayerCore : public IMessageTarget, public PlayState {
   std::atomic<WindowHandle> m_hSelf{kNoWindow};  // the handle, for the playback tick's requests
   RepaintRequest m_headerRepaint;
   PlayerPlayback m_playback;  // its tick thread is stopped before the stores go
+  ChunkReader m_reader;       // joined by Close
+  bool m_reading = false;     // a read's result is still to come; UI thread
+  std::uint64_t m_readNumber = 0;  // that read's
+  std::deque<Waiting> m_waiting;   // UI thread
   ReplayDownload m_download;  // last: its threads are joined before the rest goes
 };
 

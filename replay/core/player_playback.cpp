@@ -90,11 +90,13 @@ bool PlayerPlayback::SendChunkRequest(std::int64_t htime, int ix) {
 }
 
 void PlayerPlayback::SetTimer(int id, int ms) {
+  m_core.ForgetWaitingTick(static_cast<std::uint32_t>(id));  // re-arming restarts the period
   const WindowHandle self = m_core.Handle();
   if (self != kNoWindow) m_loop.SetTimer(self, static_cast<std::uint32_t>(id), std::chrono::milliseconds(ms));
 }
 
 void PlayerPlayback::KillTimer(int id) {
+  m_core.ForgetWaitingTick(static_cast<std::uint32_t>(id));
   const WindowHandle self = m_core.Handle();
   if (self != kNoWindow) m_loop.KillTimer(self, static_cast<std::uint32_t>(id));
 }

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/model/chart_request.h"
@@ -204,10 +205,18 @@ class PlayerCoreTest : public ::testing::Test {
     if (!raw.empty() && raw.back() == '\0') raw.pop_back();
     return Utf8ToUtf16(raw);
   }
+  // A chunk is read off the loop's thread: the loop runs until it is stored
+  // and what waited for it was handled.
+  void Settle() { ASSERT_TRUE(loop_.RunUntil([&] { return !core_->ReadingChunk(); }, kLimit)); }
   void Deliver(std::int32_t code, const std::u16string& text) {
     WindowMessage m = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(code))
                           .With(std::make_unique<Packet>(text));
     core_->OnMessage(m);
+    Settle();
+  }
+  void ChunkReply(const std::u16string& text, ChunkSource source) {
+    core_->OnChunkReply(std::make_unique<Packet>(text), source);
+    Settle();
   }
   void Seek(std::intptr_t hhmmss) {
     WindowMessage m(UM_PLAY_SEEK, static_cast<std::uintptr_t>(hhmmss));
@@ -217,7 +226,7 @@ class PlayerCoreTest : public ::testing::Test {
   // and the player's own seek it posts.
   void Download(const std::u16string& chunk) {
     surface_.panelShown = true;
-    core_->OnChunkReply(Packet(chunk), ChunkSource::kDownload);
+    ChunkReply(chunk, ChunkSource::kDownload);
     loop_.RunUntil([] { return false; }, 20ms);
   }
   CPlayEngine& Engine() { return core_->Playback().Engine(); }
@@ -529,6 +538,9 @@ TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   Connect();
   Select(&master_);
   Deliver(gbn::kReplayData, SummaryReply());
+  // The IX 0 below answers a seek: not the day's first chunk, which would
+  // have the player seek itself (with the load panel up).
+  surface_.panelShown = false;
   Deliver(gbn::kReplayData, ChunkText(3));
   EXPECT_EQ(Records(), 3u);
   EXPECT_EQ(core_->m_bLoaded.load(), 1);
@@ -551,6 +563,102 @@ TEST_F(PlayerCoreTest, ChunksOverTheSessionChartsAndOtherReplies) {
   WindowMessage bare(UM_PACKET_EVENT, gbn::kReplayData);
   core_->OnMessage(bare);
   EXPECT_EQ(Records(), 5u);
+}
+
+// A decoder that holds each decode until the test lets it go (5 s at most,
+// so that a read on the loop's own thread fails the test instead of hanging
+// it), and tells on which thread it ran.
+class GateDecoder final : public IPayloadDecoder {
+ public:
+  std::u16string Decode(std::u16string_view encoded) const override {
+    std::unique_lock lock(mu_);
+    thread_ = std::this_thread::get_id();
+    entered_ = true;
+    cv_.notify_all();
+    cv_.wait_for(lock, 5s, [&] { return open_; });
+    return std::u16string(encoded);
+  }
+  void Open() {
+    std::lock_guard lock(mu_);
+    open_ = true;
+    cv_.notify_all();
+  }
+  // The thread of the first decode, once it has begun.
+  std::thread::id Entered() const {
+    std::unique_lock lock(mu_);
+    cv_.wait_for(lock, kLimit, [&] { return entered_; });
+    return thread_;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  mutable std::condition_variable cv_;
+  mutable std::thread::id thread_;
+  mutable bool entered_ = false;
+  bool open_ = false;
+};
+
+// A chunk is read off the loop's thread: the loop goes on while its DATA is
+// decoded. What the player is given meanwhile waits for it and then acts as
+// it would once the chunk is stored: a seek inside the chunk's span
+// positions in it (it would ask for a chunk of its own over empty stores),
+// a day reload empties the stores again, and a close drops the chunk.
+TEST_F(PlayerCoreTest, AChunkIsReadOffTheLoopAndWhatComesMeanwhileWaitsForIt) {
+  enum class Meanwhile { kSeek, kDayReload, kClose };
+  struct Case {
+    const char* name;
+    Meanwhile what;
+  };
+  const Case cases[] = {{"seek", Meanwhile::kSeek}, {"day reload", Meanwhile::kDayReload}, {"close", Meanwhile::kClose}};
+  std::u16string zipped = Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0);
+  zipped.replace(zipped.find(u"<ZIP>NO"), 7, u"<ZIP>YES");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GateDecoder gate;
+    core_ = std::make_unique<PlayerCore>(loop_, dm_, gate, http_, "http://127.0.0.1:1/web", surface_);
+    core_->Attach();
+    surface_.log.clear();
+    WindowMessage reply = WindowMessage(UM_PACKET_EVENT, static_cast<std::uintptr_t>(gbn::kReplayData))
+                              .With(std::make_unique<Packet>(zipped));
+    core_->OnMessage(reply);
+    EXPECT_NE(gate.Entered(), std::this_thread::get_id()) << "the chunk was read on the loop's thread";
+    EXPECT_TRUE(core_->ReadingChunk());
+    switch (c.what) {
+      case Meanwhile::kSeek:
+        Seek(90030);
+        EXPECT_EQ(core_->m_bSeekGate.load(), 1) << "the seek did not wait for the chunk";
+        gate.Open();
+        Settle();
+        EXPECT_EQ(Records(), 20u);
+        EXPECT_EQ(core_->m_nBookIndex, 6);
+        EXPECT_EQ(core_->m_play.m_nClock.load(), HhmmssToMs(90030));
+        EXPECT_EQ(core_->m_bLoaded.load(), 1);
+        break;
+      case Meanwhile::kDayReload:
+        Select(nullptr);
+        EXPECT_TRUE(surface_.log.empty());
+        gate.Open();
+        Settle();
+        EXPECT_EQ(surface_.log, (std::vector<std::string>{"enabled", "panel hidden"}));  // the chunk, stored
+        EXPECT_EQ(Records(), 0u);
+        EXPECT_EQ(core_->m_bLoaded.load(), 0);
+        break;
+      case Meanwhile::kClose: {
+        std::thread opener([&] {
+          std::this_thread::sleep_for(50ms);
+          gate.Open();
+        });
+        core_->Close();  // waits for the read
+        opener.join();
+        EXPECT_FALSE(core_->ReadingChunk());
+        loop_.RunUntil([] { return false; }, 20ms);
+        EXPECT_EQ(Records(), 0u);
+        EXPECT_TRUE(surface_.log.empty());
+        break;
+      }
+    }
+    core_.reset();  // before its decoder goes
+  }
 }
 
 // Nothing reaches the server within `wait` (the loop runs meanwhile).
@@ -883,7 +991,7 @@ TEST_F(PlayerCoreTest, StaleChunksAndAStaleOwnSeekAreDropped) {
 
   // The player's own seek posted for a load since left goes nowhere.
   surface_.panelShown = true;
-  core_->OnChunkReply(Packet(Chunk(Every(80000, 1081, 5), {}, 0)), ChunkSource::kDownload);
+  ChunkReply(Chunk(Every(80000, 1081, 5), {}, 0), ChunkSource::kDownload);
   Select(nullptr);  // before the posted seek is handled
   Sent();
   loop_.RunUntil([] { return false; }, 30ms);
@@ -892,7 +1000,7 @@ TEST_F(PlayerCoreTest, StaleChunksAndAStaleOwnSeekAreDropped) {
 }
 
 TEST_F(PlayerCoreTest, WithoutASocketTheSeekClearsAndNothingPlays) {
-  core_->OnChunkReply(Packet(Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0)), ChunkSource::kSession);
+  ChunkReply(Chunk(Every(90000, 20, 5), Every(90000, 20, 5), 0), ChunkSource::kSession);
   ASSERT_EQ(Records(), 20u);
   Seek(100000);
   EXPECT_EQ(Records(), 0u);
@@ -914,8 +1022,8 @@ TEST_F(PlayerCoreTest, TheTickThreadAgainstTheUiSide) {
   core_->m_strCode = code_;
   HogaPaintState paint;
   for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
-    core_->OnChunkReply(Packet(Chunk(Every(90000 + round % 50 * 100, 12, 1), Every(90000 + round % 50 * 100, 12, 1),
-                                     round % 4 == 0 ? 0 : 1)),
+    core_->OnChunkReply(std::make_unique<Packet>(Chunk(Every(90000 + round % 50 * 100, 12, 1),
+                                                       Every(90000 + round % 50 * 100, 12, 1), round % 4 == 0 ? 0 : 1)),
                         ChunkSource::kSession);
     core_->m_play.m_nSpeed.store(1 << (round % 8));
     core_->m_play.m_bPlaying.store(round % 7 != 0);
@@ -951,7 +1059,7 @@ TEST(PlayerCoreLifetime, CreatedAndDestroyedAThousandTimesWhileTicking) {
     PlayerCore core(loop, dm, decoder, http, "http://127.0.0.1:1/web", surface);
     core.Attach();
     core.m_play.m_nSpeed.store(128);
-    core.OnChunkReply(chunk, ChunkSource::kSession);
+    core.OnChunkReply(std::make_unique<Packet>(chunk), ChunkSource::kSession);
     core.StartPlayback(std::chrono::microseconds(20));
     if (i % 100 == 0) loop.RunOnce(0ms);
   }

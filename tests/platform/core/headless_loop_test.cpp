@@ -291,6 +291,31 @@ TEST(HeadlessLoop, PostedMessagesAreServedBeforeAReadableSocket) {
   ::close(p[1]);
 }
 
+// A turn takes only the posts that were waiting when it began: what their
+// handlers post waits for the next turn, after the sockets and the timers,
+// so a chain of posts that post again cannot keep a turn going. Counted by
+// turn: no post is handled in the turn that made it.
+TEST(HeadlessLoop, ATurnTakesOnlyThePostsThatWereWaitingWhenItBegan) {
+  HeadlessLoop loop;
+  Recorder target;
+  const WindowHandle h = loop.Register(&target);
+  int turn = 0, handled = 0, inTheirOwnTurn = 0;
+  target.onMessage = [&](WindowMessage& m) {
+    ++handled;
+    inTheirOwnTurn += m.lParam == turn;
+    if (handled < 300) loop.Post(h, WindowMessage(1, 0, turn));
+  };
+  for (int i = 0; i < 3; ++i) loop.Post(h, WindowMessage(1, 0, -1));
+  const auto end = std::chrono::steady_clock::now() + kLimit;
+  while (handled < 300 && std::chrono::steady_clock::now() < end) {
+    ++turn;
+    loop.RunOnce(0ms);
+  }
+  EXPECT_GE(handled, 300);
+  EXPECT_EQ(inTheirOwnTurn, 0) << "a turn took posts made during it";
+  EXPECT_GE(turn, 100);  // three chains, one post of each a turn
+}
+
 TEST(HeadlessLoop, QuitFromAnotherThreadEndsRun) {
   HeadlessLoop loop;
   std::thread t([&] {
