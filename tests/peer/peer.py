@@ -16,10 +16,12 @@ tests, the benchmarks and scripts/run.
 
 Time: the peer's market runs on one session clock (session_clock.py). Within
 trading hours (09:00 to 15:30 in Seoul on weekdays) it is the wall clock;
-started outside them the peer plays a session of its own from 10:00 (where
-that session stands follows from the wall, so a restarted peer goes on with
-it), or with --after-hours closed keeps the wall clock with the market
-closed, pushing no trade. --clock and --clock-rate make the wall a
+started between a close and the next open the peer plays a session of its
+own from 10:00 (where that session stands follows from the wall, so a peer
+restarted at any moment, across midnight and the open too, goes on with
+it; the last hour or so before an open is the wall's, closed), or with
+--after-hours closed keeps the wall clock with the market closed, pushing
+no trade. --clock and --clock-rate make the wall a
 scenario's: that time of day when the peer starts, running at that rate;
 --date gives the wall's date. The market's day is the clock's and moves on
 at midnight; its prices follow one path per stock and day (price_path.py).

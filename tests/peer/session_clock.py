@@ -8,25 +8,30 @@ date of --date in place of the wall's date when one is given.
 
 Trading hours are 09:00 to 15:30 on weekdays, the 15:30 minute included.
 How the clock meets the hours is chosen once, when the peer starts:
-  the wall is inside the hours        the clock is the wall
-  outside, after-hours "session"      the peer plays a session of its own
-                                      from 10:00 (see below) and runs with
-                                      the wall from there
-  outside, after-hours "closed"       the clock is the wall, the market is
-                                      closed
+  after-hours "session"     the peer plays sessions of its own between a
+                            trading day's close and the next open (see
+                            below); otherwise the clock is the wall
+  after-hours "closed"      the clock is the wall, the market is closed
+                            outside the hours
 Either way the market is open while the clock is inside the hours, so a
 session that runs on past 15:30 closes as the real one does, and the
 market's day is the clock's: at midnight the day moves on.
 
-A played session starts an hour into the day, so that its morning is there
-to see. Where it stands follows from the wall alone, so a restarted peer
-goes on with the session it played before: the time since the last trading
-day's close at 15:30 (before the open of a weekday: since that day's
-midnight, and that day is played) is cut into slots of five and a half
-hours (10:00 to 15:30), and the played clock stands as far past 10:00 as the
-wall is into its slot. (A peer started at 21:00 plays from 10:00; one
-started again at 21:20 plays from 10:20.) Once a slot is over a new start
-plays the day again.
+Where a played session stands follows from the wall alone, so a restarted
+peer goes on with the session it played before, across the wall's midnight
+and the open too. The time from a trading day's close (15:30) to the next
+open is cut into slots of five and a half hours (10:00 to 15:30), each
+playing the closed day again from 10:00 (an hour into the day, so that its
+morning is there to see), as many as fit before the open; the played clock
+stands as far past 10:00 as the wall is into its slot. (A peer started at
+21:00 plays from 10:00; one started again at 21:20, or at 00:10, plays from
+10:20, or from 13:10, of the same day.) What is left before the open (08:00
+to 09:00 on a weekday, 04:00 to 09:00 on a Monday) is the wall's, closed,
+and the open follows on it as the real day's: a peer started at 08:55 and
+one started again at 09:05 both show the wall. A start shows what a peer
+started when its slot (or the wall's stretch) began shows, still running:
+once a slot is over, a peer that runs on shows its session closed, and a
+new start plays the day again.
 
 Standard library only.
 """
@@ -81,19 +86,25 @@ def last_close(at):
     return datetime.datetime.combine(day, CLOSE_TIME)
 
 
+def next_open(close):
+    """The open (09:00) of the trading day after the close `close`."""
+    day = close.date() + datetime.timedelta(days=1)
+    while day.weekday() >= 5:
+        day += datetime.timedelta(days=1)
+    return datetime.datetime.combine(day, datetime.time(9, 0))
+
+
 def played_start(at):
     """Where a session played from the wall time `at` (outside the hours)
-    stands: at 10:00 of the day it plays and as far on as `at` is into its
-    slot. Before the open of a weekday that day is played, its slots counted
-    from midnight (the day has moved on); otherwise the last trading day,
-    from its close."""
+    stands: at 10:00 of the last trading day and as far on as `at` is into
+    its slot, the slots counted from that day's close; None where `at` lies
+    past the last slot that ends by the next open (the wall's, closed)."""
     origin = last_close(at)
-    midnight = datetime.datetime.combine(at.date(), datetime.time(0))
-    if at.weekday() < 5 and midnight > origin:
-        origin = midnight
     slots = (at - origin) // PLAYED_SLOT
-    into = at - (origin + slots * PLAYED_SLOT)
-    return datetime.datetime.combine(origin.date(), PLAYED_START) + into
+    begun = origin + slots * PLAYED_SLOT
+    if begun + PLAYED_SLOT > next_open(origin):
+        return None
+    return datetime.datetime.combine(origin.date(), PLAYED_START) + (at - begun)
 
 
 class ScenarioWall:
@@ -127,10 +138,9 @@ class SessionClock:
         if date is not None:
             start = datetime.datetime.combine(datetime.date(int(date[:4]), int(date[4:6]), int(date[6:8])),
                                               start.time())
-        self.playing = after_hours == "session" and not trading(start)
-        if self.playing:
-            start = played_start(start)
-        self.start = start
+        played = played_start(start) if after_hours == "session" and not trading(start) else None
+        self.playing = played is not None
+        self.start = played or start
 
     def now(self):
         """The market's date and time in Seoul, without a zone."""
