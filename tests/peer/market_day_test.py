@@ -24,9 +24,10 @@ from peer_test_support import Peer, Wall, int_value, value  # noqa: E402
 # (moment, wall at start, after hours, the clock, the business day, open,
 # the business day has traded)
 ROWS = [
-    ("08:59", "20240105 085900", "session", "20240105085900", "20240105", False, False),
+    ("08:59", "20240105 085900", "session", "20240105105900", "20240105", True, True),
     ("08:59", "20240105 085900", "closed", "20240105085900", "20240105", False, False),
-    ("09:00", "20240105 090000", "session", "20240105090000", "20240105", True, False),
+    ("09:00", "20240105 090000", "session", "20240105110000", "20240105", True, True),
+    ("09:30", "20240105 093000", "session", "20240105093000", "20240105", True, True),
     ("09:00", "20240105 090000", "closed", "20240105090000", "20240105", True, False),
     ("15:30", "20240105 153000", "session", "20240105153000", "20240105", True, True),
     ("15:30", "20240105 153000", "closed", "20240105153000", "20240105", True, True),
@@ -294,7 +295,7 @@ class MarketDayTest(unittest.TestCase):
         # across the wall's midnight and across the open.
         for first_at, again_at, stamp in (("20240105 210000", "20240105 212000", "20240105102000"),
                                           ("20240104 235000", "20240105 001000", "20240104131000"),
-                                          ("20240105 085500", "20240105 090500", "20240105090500")):
+                                          ("20240105 085500", "20240105 090500", "20240105110500")):
             with self.subTest(first=first_at, again=again_at):
                 wall = Wall(first_at)
                 first = Peer(wall)

@@ -8,9 +8,9 @@ date of --date in place of the wall's date when one is given.
 
 Trading hours are 09:00 to 15:30 on weekdays, the 15:30 minute included.
 How the clock meets the hours is chosen once, when the peer starts:
-  after-hours "session"     the peer plays sessions of its own between a
-                            trading day's close and the next open (see
-                            below); otherwise the clock is the wall
+  after-hours "session"     from 09:30 to the close the clock is the wall;
+                            otherwise the peer plays a session of its own
+                            (see below)
   after-hours "closed"      the clock is the wall, the market is closed
                             outside the hours
 Either way the market is open while the clock is inside the hours, so a
@@ -19,19 +19,21 @@ market's day is the clock's: at midnight the day moves on.
 
 Where a played session stands follows from the wall alone, so a restarted
 peer goes on with the session it played before, across the wall's midnight
-and the open too. The time from a trading day's close (15:30) to the next
-open is cut into slots of five and a half hours (10:00 to 15:30), each
-playing the closed day again from 10:00 (an hour into the day, so that its
-morning is there to see), as many as fit before the open; the played clock
-stands as far past 10:00 as the wall is into its slot. (A peer started at
-21:00 plays from 10:00; one started again at 21:20, or at 00:10, plays from
-10:20, or from 13:10, of the same day.) What is left before the open (08:00
-to 09:00 on a weekday, 04:00 to 09:00 on a Monday) is the wall's, closed,
-and the open follows on it as the real day's: a peer started at 08:55 and
-one started again at 09:05 both show the wall. A start shows what a peer
-started when its slot (or the wall's stretch) began shows, still running:
-once a slot is over, a peer that runs on shows its session closed, and a
-new start plays the day again.
+and the open too. The time from a trading day's close (15:30) to 09:30 of
+the next is cut into slots of five and a half hours (10:00 to 15:30), the
+last one cut short there; each plays a day from 10:00 (an hour into it, so
+that its morning is there to see), and the played clock stands as far past
+10:00 as the wall is into its slot. A slot plays the day that has closed,
+or the weekday it begins on when it begins after that day's midnight (the
+day has moved on). (A peer started at 21:00 plays from 10:00; one started
+again at 21:20, or at 00:10, plays from 10:20, or from 13:10, of the same
+day; one started at 08:55 plays from 10:55 and one started again at 09:05
+from 11:05.) From 09:30 a new start takes the real session, the wall's; a
+peer started before goes on with its own. So a start shows what a peer
+started when its slot began shows, still running; once a slot is over, a
+peer that runs on shows its session closed, and a new start plays the next.
+With --date the wall's time is taken on that day, and a start before that
+day's open plays that day, its slots counted from its midnight.
 
 Standard library only.
 """
@@ -86,25 +88,29 @@ def last_close(at):
     return datetime.datetime.combine(day, CLOSE_TIME)
 
 
-def next_open(close):
-    """The open (09:00) of the trading day after the close `close`."""
-    day = close.date() + datetime.timedelta(days=1)
-    while day.weekday() >= 5:
-        day += datetime.timedelta(days=1)
-    return datetime.datetime.combine(day, datetime.time(9, 0))
+REAL_FROM = datetime.time(9, 30)  # a new start takes the wall from here to the close
 
 
-def played_start(at):
-    """Where a session played from the wall time `at` (outside the hours)
-    stands: at 10:00 of the last trading day and as far on as `at` is into
-    its slot, the slots counted from that day's close; None where `at` lies
-    past the last slot that ends by the next open (the wall's, closed)."""
+def real_session(at):
+    """Whether a start at `at` takes the wall's session (09:30 to the close)."""
+    minute = at.hour * 60 + at.minute
+    return at.weekday() < 5 and REAL_FROM.hour * 60 + REAL_FROM.minute <= minute <= LAST_MINUTE
+
+
+def played_start(at, day_given=False):
+    """Where a session played from the wall time `at` (outside the real
+    session) stands: at 10:00 of the day its slot plays and as far on as `at`
+    is into the slot, the slots counted from the last trading day's close.
+    `day_given`: the date of `at` is --date's, the business day to show:
+    before its open that day is played, its slots counted from its
+    midnight."""
     origin = last_close(at)
+    if day_given and at.weekday() < 5 and at.date() > origin.date():
+        origin = datetime.datetime.combine(at.date(), datetime.time(0))
     slots = (at - origin) // PLAYED_SLOT
     begun = origin + slots * PLAYED_SLOT
-    if begun + PLAYED_SLOT > next_open(origin):
-        return None
-    return datetime.datetime.combine(origin.date(), PLAYED_START) + (at - begun)
+    day = begun.date() if begun.date() != origin.date() and begun.weekday() < 5 else origin.date()
+    return datetime.datetime.combine(day, PLAYED_START) + (at - begun)
 
 
 class ScenarioWall:
@@ -138,9 +144,8 @@ class SessionClock:
         if date is not None:
             start = datetime.datetime.combine(datetime.date(int(date[:4]), int(date[4:6]), int(date[6:8])),
                                               start.time())
-        played = played_start(start) if after_hours == "session" and not trading(start) else None
-        self.playing = played is not None
-        self.start = played or start
+        self.playing = after_hours == "session" and not real_session(start)
+        self.start = played_start(start, date is not None) if self.playing else start
 
     def now(self):
         """The market's date and time in Seoul, without a zone."""

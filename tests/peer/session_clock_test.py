@@ -20,17 +20,18 @@ from peer_test_support import Peer, Wall, decode  # noqa: E402
 class SessionClockTest(unittest.TestCase):
     # 2024-01-05 is a Friday, 2024-01-06 a Saturday, 2024-01-08 a Monday.
     # A played session stands where the wall is in its slot of 5.5 hours,
-    # counted from the last trading day's close; past the last slot that
-    # ends by the open the clock is the wall.
+    # counted from the last trading day's close up to 09:30 of the next,
+    # and plays the day its slot begins on when that is a new weekday.
     # (wall at start, after hours, clock at start, open; seconds later, clock
     # then, open then; the business day at start)
     CASES = [
-        ("20240105 075959", "session", "20240104 152959", True, 60, "20240104 153059", True, "20240104"),
-        ("20240105 080000", "session", "20240105 080000", False, 3600, "20240105 090000", True, "20240105"),
-        ("20240105 085900", "session", "20240105 085900", False, 60, "20240105 090000", True, "20240105"),
+        ("20240105 075959", "session", "20240105 152959", True, 60, "20240105 153059", True, "20240105"),
+        ("20240105 080000", "session", "20240105 100000", True, 3600, "20240105 110000", True, "20240105"),
+        ("20240105 085900", "session", "20240105 105900", True, 90, "20240105 110030", True, "20240105"),
         ("20240105 085900", "closed", "20240105 085900", False, 60, "20240105 090000", True, "20240105"),
-        ("20240105 090000", "session", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 090000", "session", "20240105 110000", True, 60, "20240105 110100", True, "20240105"),
         ("20240105 090000", "closed", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 093000", "session", "20240105 093000", True, 60, "20240105 093100", True, "20240105"),
         ("20240105 153000", "session", "20240105 153000", True, 60, "20240105 153100", False, "20240105"),
         ("20240105 153000", "closed", "20240105 153000", True, 59, "20240105 153059", True, "20240105"),
         ("20240105 153100", "session", "20240105 100100", True, 60, "20240105 100200", True, "20240105"),
@@ -42,8 +43,8 @@ class SessionClockTest(unittest.TestCase):
         ("20240106 110000", "closed", "20240106 110000", False, 3600, "20240106 120000", False, "20240105"),
         ("20240107 090000", "session", "20240105 130000", True, 1, "20240105 130001", True, "20240105"),
         ("20240108 001000", "session", "20240105 114000", True, 60, "20240105 114100", True, "20240105"),
-        ("20240108 040000", "session", "20240108 040000", False, 5 * 3600, "20240108 090000", True, "20240108"),
         ("20240108 001000", "closed", "20240108 001000", False, 60, "20240108 001100", False, "20240108"),
+        ("20240108 040000", "session", "20240108 100000", True, 60, "20240108 100100", True, "20240108"),
     ]
 
     def test_the_clock_starts_and_trades_by_the_hours(self):
@@ -68,12 +69,12 @@ class SessionClockTest(unittest.TestCase):
         # first moment and still running, and one started at the second,
         # show the same, across the evening, the wall's midnight into a
         # weekday and into a Monday, and the open. Once a slot is over a new
-        # start plays the day again.
+        # start plays the next; from 09:30 it takes the real session.
         for first, again, played in (("20240105 210000", "20240105 212000", "20240105102000"),
                                      ("20240105 210000", "20240106 022900", "20240105152900"),
                                      ("20240104 235000", "20240105 001000", "20240104131000"),
                                      ("20240107 235000", "20240108 001000", "20240105114000"),
-                                     ("20240105 085500", "20240105 090500", "20240105090500")):
+                                     ("20240105 085500", "20240105 090500", "20240105110500")):
             with self.subTest(first=first, again=again):
                 wall = Wall(first)
                 running = session_clock.SessionClock(wall, None, "session")
@@ -83,14 +84,15 @@ class SessionClockTest(unittest.TestCase):
                 for clock in (running, restarted):
                     self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()),
                                      (played, played[:8], True))
-        self.assertEqual(session_clock.SessionClock(Wall("20240106 023000"), None, "session").stamp(),
-                         "20240105100000")
+        for wall_at, played in (("20240106 023000", "20240105100000"), ("20240105 093000", "20240105093000")):
+            self.assertEqual(session_clock.SessionClock(Wall(wall_at), None, "session").stamp(), played)
 
     def test_a_start_at_any_moment_shows_what_a_running_peer_shows(self):
         # Every seven minutes of a week, Thursday noon to Tuesday noon: a
         # peer started twenty minutes earlier and still running shows what a
         # new start shows, unless its session has reached its close (a slot
-        # or the real session over; the new start plays on).
+        # or the real session over: the new start plays the next) or the new
+        # start takes the real session from 09:30.
         step, gap = 7 * 60, 20 * 60
         start = Wall("20240104 120000")()
         checked = set()
@@ -103,12 +105,12 @@ class SessionClockTest(unittest.TestCase):
             again = Wall("20240104 120000")
             again.t = t
             restarted = session_clock.SessionClock(again, None, "session")
-            shown = running.now()
-            if shown.time() < session_clock.CLOSE_TIME:
-                with self.subTest(at=session_clock.seoul(t)):
+            at = session_clock.seoul(t)
+            joins_real = running.playing and not restarted.playing
+            if running.now().time() < session_clock.CLOSE_TIME and not joins_real:
+                with self.subTest(at=at):
                     self.assertEqual((restarted.stamp(), restarted.business_day(), restarted.is_open()),
                                      (running.stamp(), running.business_day(), running.is_open()))
-                at = session_clock.seoul(t)
                 if at.time() < datetime.time(0, 20):
                     checked.add("midnight %s" % at.strftime("%a"))
                 if datetime.time(9, 0) <= at.time() < datetime.time(9, 20) and at.weekday() < 5:
@@ -116,6 +118,16 @@ class SessionClockTest(unittest.TestCase):
             t += step
         # The crossings were among the moments checked.
         self.assertTrue({"midnight Fri", "midnight Mon", "open Fri", "open Mon", "open Tue"} <= checked, checked)
+
+    def test_a_given_date_is_the_business_day_at_any_start(self):
+        # With --date the wall's time is taken on that day: started before
+        # its open it plays that day, across the open too.
+        for wall_at, played in (("20240105 001000", "20240105101000"), ("20240105 085500", "20240105132500"),
+                                ("20240105 090500", "20240105133500"), ("20240105 093040", "20240105093040"),
+                                ("20240105 210030", "20240105100030")):
+            with self.subTest(wall=wall_at):
+                clock = session_clock.SessionClock(Wall(wall_at), "20240105", "session")
+                self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()), (played, "20240105", True))
 
     def test_at_midnight_the_day_moves_on(self):
         # A real session started on Thursday at 15:00 and still running.
