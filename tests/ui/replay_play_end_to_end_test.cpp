@@ -153,14 +153,26 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
 
   // The rest of the day: follow-ups a second apart, each from the last
   // record's time, up to 15:30:00. Meanwhile it plays at 128x.
+  // Each follow-up waits for the one before (a second after it is in), so
+  // the wait is for the next one, however slow a loaded machine makes each:
+  // a chain that stops does not get there. The peer's log is read every
+  // quarter second, not at every turn, so that the reading does not keep
+  // the program's thread and the peer from the chunks.
   player.Core().m_play.m_nSpeed.store(128);
   std::vector<ChunkEntry> log;
-  ASSERT_TRUE(test::PumpUntil(
-      [&] {
-        log = ChunkLog(peer_->Get("/_data/chunks/log"));
-        return !log.empty() && log.back().last == 153000;
-      },
-      40s));
+  for (std::size_t seen = 0; log.empty() || log.back().last != 153000; seen = log.size()) {
+    auto lastLook = std::chrono::steady_clock::now() - 1s;
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+          const auto now = std::chrono::steady_clock::now();
+          if (now - lastLook < 250ms) return false;
+          lastLook = now;
+          log = ChunkLog(peer_->Get("/_data/chunks/log"));
+          return log.size() > seen;
+        },
+        30s))
+        << "no follow-up after " << seen << " chunks, the last to " << (log.empty() ? -1 : log.back().last);
+  }
   ASSERT_GE(log.size(), 5u);
   long previousLast = 93000;  // the downloaded chunk's
   for (std::size_t i = 0; i < log.size(); ++i) {
