@@ -51,9 +51,14 @@ TEST_F(HogaViewTest, ThePaintedBookIsThePaintOfTheModel) {
     if (i % 5 == 0) packets.push_back(PricePush(u"000100", QuoteLine(u"000100", 9900 + 50 * i), Num(1000 + i), Num(2000 + i)));
   }
   ASSERT_TRUE(Feed(packets));
-  PumpFor(200ms);
+  // The worker asks for its repaints and the toolkit paints when it gets to
+  // it: the screen is looked at until it shows the model's last state, and
+  // a repaint that never comes or a picture that is not the model's does
+  // not get there.
   std::string first;
-  EXPECT_EQ(DifferingPixels(&first), 0) << first;
+  int differing = -1;
+  PumpUntil([&] { return (differing = DifferingPixels(&first)) == 0; }, 20s);
+  EXPECT_EQ(differing, 0) << first;
   EXPECT_GT(view->PaintCount(), 0);
 }
 
