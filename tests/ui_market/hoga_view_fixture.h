@@ -138,6 +138,16 @@ class HogaViewFixture : public ::testing::Test {
     return true;
   }
 
+  // DifferingPixels once the screen shows the model: the toolkit paints when
+  // it gets to it, which a loaded machine delays, so the screen is looked at
+  // until nothing differs or `timeout` has passed (then what differs last).
+  int SettledDifferingPixels(std::string* first = nullptr,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    int differing = -1;
+    PumpUntil([&] { return (differing = DifferingPixels(first)) == 0; }, timeout);
+    return differing;
+  }
+
   // Pixels of the view on screen that differ from a paint of its model into
   // a bitmap, outside its children.
   int DifferingPixels(std::string* first = nullptr) {
