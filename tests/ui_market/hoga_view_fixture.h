@@ -87,6 +87,10 @@ class FakePlayFactory final : public IReplayFrameFactory {
 class HogaViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The pointer away from where the frame comes: a test before on this
+    // display may have left it over an order book, whose price tooltip
+    // would then come up over the view.
+    wxUIActionSimulator().MouseMove(wxPoint(1590, 990));
     dm = std::make_unique<CDataManager>(dir.path());
     dm->SetBusinessDate(20240105);
     loop = std::make_unique<WxEventLoop>();
