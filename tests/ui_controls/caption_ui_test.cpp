@@ -94,8 +94,12 @@ TEST_F(CaptionTest, MaximiseTwiceMaximisesThenRestores) {
   // Laid out for the new width, once the size event has come.
   PumpUntil([&] { return max.GetPosition().x == frame->GetClientSize().x - 40; });
   EXPECT_EQ(max.GetPosition().x, frame->GetClientSize().x - 40);
+  ASSERT_TRUE(WaitUntilPlaced(*frame, kWindowManagerBound)) << "the maximised frame does not keep its place";
   user.Click(max, wxPoint(8, 8));
-  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == normal; }, kWindowManagerBound));
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == normal; }, kWindowManagerBound))
+      << "at " << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+      << frame->GetRect().height << ", not " << normal.x << "," << normal.y << "; maximised "
+      << bar->IsOwnerMaximised();
   EXPECT_FALSE(bar->IsOwnerMaximised());
   EXPECT_EQ(max.GetCurrentBitmapId(), res::IDB_CAPTION_MAXIMISE);
 }
