@@ -163,7 +163,9 @@ function(yul_test target)
     # Each GUI test takes one X display of its own (a pointer and focus no
     # other test shares): ctest hands them out from the resource spec that
     # scripts/test writes, and the test main points DISPLAY at the one given.
-    # Without a spec ctest ignores the groups: run them one at a time there.
+    # Without a spec ctest ignores the groups; the test main then waits for a
+    # lock on the display it shares (tests/ui_support/display_lock.h), so
+    # there they run one at a time whatever -j says.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
       PROPERTIES LABELS gui RESOURCE_GROUPS displays:1
       ENVIRONMENT "TZ=Asia/Seoul;NO_AT_BRIDGE=1;GDK_BACKEND=x11")

@@ -31,8 +31,9 @@ Time: one session clock (session_clock.py) over the wall clock in Seoul, or
 over a scenario wall (--clock HHMMSS, --clock-rate) that starts at that time
 of day when the peer starts and runs at that many seconds per second. Inside
 trading hours the session clock is the wall; outside them the peer plays a
-session of its own from 10:00 (--after-hours session, the default) or keeps
-the wall with the market closed (--after-hours closed). The clock's day is
+session of its own from 10:00 (--after-hours session, the default, which
+plays on across the open to 09:30) or keeps the wall with the market closed
+(--after-hours closed). The clock's day is
 the market's business day (a weekend's is the Friday before) and moves on at
 midnight: a running session then pushes the new day's master and dates. The
 clock stamps the login's and the minute events' server time and the scans

@@ -24,9 +24,10 @@ from peer_test_support import Peer, Wall, int_value, value  # noqa: E402
 # (moment, wall at start, after hours, the clock, the business day, open,
 # the business day has traded)
 ROWS = [
-    ("08:59", "20240105 085900", "session", "20240105132900", "20240105", True, True),
+    ("08:59", "20240105 085900", "session", "20240105105900", "20240105", True, True),
     ("08:59", "20240105 085900", "closed", "20240105085900", "20240105", False, False),
-    ("09:00", "20240105 090000", "session", "20240105090000", "20240105", True, False),
+    ("09:00", "20240105 090000", "session", "20240105110000", "20240105", True, True),
+    ("09:30", "20240105 093000", "session", "20240105093000", "20240105", True, True),
     ("09:00", "20240105 090000", "closed", "20240105090000", "20240105", True, False),
     ("15:30", "20240105 153000", "session", "20240105153000", "20240105", True, True),
     ("15:30", "20240105 153000", "closed", "20240105153000", "20240105", True, True),
@@ -34,7 +35,7 @@ ROWS = [
     ("15:31", "20240105 153100", "closed", "20240105153100", "20240105", False, True),
     ("Saturday", "20240106 110000", "session", "20240105130000", "20240105", True, True),
     ("Saturday", "20240106 110000", "closed", "20240106110000", "20240105", False, True),
-    ("Monday 00:10", "20240108 001000", "session", "20240108101000", "20240108", True, True),
+    ("Monday 00:10", "20240108 001000", "session", "20240105114000", "20240105", True, True),
     ("Monday 00:10", "20240108 001000", "closed", "20240108001000", "20240108", False, False),
 ]
 STOCKS = (5, 11, 17)  # the stocks whose prices are compared, by index
@@ -289,24 +290,35 @@ class MarketDayTest(unittest.TestCase):
                     peer.close()
 
     def test_a_restarted_peer_serves_the_same_session(self):
-        # Started at 21:00 and run for twenty minutes, or started at 21:20:
-        # the same played moment and the same market.
-        wall = Wall("20240105 210000")
-        first = Peer(wall)
-        wall.advance(20 * 60)
-        second = Peer(Wall("20240105 212000"))
-        try:
-            self.assertEqual(first.server.clock.stamp(), "20240105102000")
-            self.assertEqual(second.server.clock.stamp(), first.server.clock.stamp())
-            code = first.server.market.stocks[STOCKS[1]].code
-            a = Moment(first.connect(), code)
-            b = Moment(second.connect(), code)
-            self.assertEqual(value(a.snapshot, "CPKT"), value(b.snapshot, "CPKT"))
-            self.assertEqual(value(a.snapshot, "CMAP"), value(b.snapshot, "CMAP"))
-            self.assertEqual(a.charts, b.charts)
-        finally:
-            first.close()
-            second.close()
+        # Started at the first moment and still running, or started at the
+        # second: the same moment, business day and market, in the evening,
+        # across the wall's midnight and across the open.
+        for first_at, again_at, stamp in (("20240105 210000", "20240105 212000", "20240105102000"),
+                                          ("20240104 235000", "20240105 001000", "20240104131000"),
+                                          ("20240105 085500", "20240105 090500", "20240105110500")):
+            with self.subTest(first=first_at, again=again_at):
+                wall = Wall(first_at)
+                first = Peer(wall)
+                wall.advance(Wall(again_at)() - Wall(first_at)())
+                second = Peer(Wall(again_at))
+                try:
+                    self.assertEqual(first.server.clock.stamp(), stamp)
+                    self.assertEqual(second.server.clock.stamp(), first.server.clock.stamp())
+                    code = first.server.market.stocks[STOCKS[1]].code
+                    a = Moment(first.connect(), code)
+                    b = Moment(second.connect(), code)
+                    for tag in ("DT", "JIF"):
+                        self.assertEqual(value(a.login, tag), value(b.login, tag), tag)
+                    self.assertEqual(a.dates, b.dates)
+                    self.assertEqual(a.dates[0], stamp[:8])
+                    self.assertEqual(value(a.master, "DATA"), value(b.master, "DATA"))
+                    for tag in ("CPKT", "CMAP", "HPKT"):
+                        self.assertEqual(value(a.snapshot, tag), value(b.snapshot, tag), tag)
+                    self.assertEqual(a.minutes, b.minutes)
+                    self.assertEqual(a.charts, b.charts)
+                finally:
+                    first.close()
+                    second.close()
 
     def test_a_replay_of_today_ends_at_the_clock(self):
         wall = Wall("20240105 210000")

@@ -14,12 +14,13 @@ tests, the benchmarks and scripts/run.
         [--login-host 127.0.0.1]
         [--updates SCENARIO.json] [--exit-on-eof] [--verbose]
 
-Time: the peer's market runs on one session clock (session_clock.py). Within
-trading hours (09:00 to 15:30 in Seoul on weekdays) it is the wall clock;
-started outside them the peer plays a session of its own from 10:00 (where
-that session stands follows from the wall, so a restarted peer goes on with
-it), or with --after-hours closed keeps the wall clock with the market
-closed, pushing no trade. --clock and --clock-rate make the wall a
+Time: the peer's market runs on one session clock (session_clock.py). Started
+from 09:30 to the close (15:30 in Seoul on weekdays) it is the wall clock;
+started between a close and 09:30 of the next trading day the peer plays a
+session of its own from 10:00 (where that session stands follows from the
+wall, so a peer restarted at any moment, across midnight and the open too,
+goes on with it), or with --after-hours closed keeps the wall clock with
+the market closed outside the hours (09:00 to 15:30), pushing no trade. --clock and --clock-rate make the wall a
 scenario's: that time of day when the peer starts, running at that rate;
 --date gives the wall's date. The market's day is the clock's and moves on
 at midnight; its prices follow one path per stock and day (price_path.py).
@@ -125,8 +126,8 @@ def parse_args(argv):
     p.add_argument("--clock", help="scenario wall clock: the time of day HHMMSS when the peer starts")
     p.add_argument("--clock-rate", type=float, default=1.0, help="scenario seconds per second")
     p.add_argument("--after-hours", choices=session_clock.AFTER_HOURS, default="session",
-                   help="started outside trading hours: play a session from 10:00, or keep the wall clock "
-                        "with the market closed")
+                   help="started outside the real session: play a session from 10:00, or keep the wall "
+                        "clock with the market closed")
     p.add_argument("--stale-minutes", type=int, default=0,
                    help="answer this many minute-chart requests per connection with yesterday's candles")
     p.add_argument("--updates", help="scenario file for the update pages")

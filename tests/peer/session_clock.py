@@ -8,25 +8,32 @@ date of --date in place of the wall's date when one is given.
 
 Trading hours are 09:00 to 15:30 on weekdays, the 15:30 minute included.
 How the clock meets the hours is chosen once, when the peer starts:
-  the wall is inside the hours        the clock is the wall
-  outside, after-hours "session"      the peer plays a session of its own
-                                      from 10:00 (see below) and runs with
-                                      the wall from there
-  outside, after-hours "closed"       the clock is the wall, the market is
-                                      closed
+  after-hours "session"     from 09:30 to the close the clock is the wall;
+                            otherwise the peer plays a session of its own
+                            (see below)
+  after-hours "closed"      the clock is the wall, the market is closed
+                            outside the hours
 Either way the market is open while the clock is inside the hours, so a
 session that runs on past 15:30 closes as the real one does, and the
 market's day is the clock's: at midnight the day moves on.
 
-A played session starts an hour into the day, so that its morning is there
-to see. Where it stands follows from the wall alone, so a restarted peer
-goes on with the session it played before: the time since the last trading
-day's close at 15:30 (before the open of a weekday: since that day's
-midnight, and that day is played) is cut into slots of five and a half
-hours (10:00 to 15:30), and the played clock stands as far past 10:00 as the
-wall is into its slot. (A peer started at 21:00 plays from 10:00; one
-started again at 21:20 plays from 10:20.) Once a slot is over a new start
-plays the day again.
+Where a played session stands follows from the wall alone, so a restarted
+peer goes on with the session it played before, across the wall's midnight
+and the open too. The time from a trading day's close (15:30) to 09:30 of
+the next is cut into slots of five and a half hours (10:00 to 15:30), the
+last one cut short there; each plays a day from 10:00 (an hour into it, so
+that its morning is there to see), and the played clock stands as far past
+10:00 as the wall is into its slot. A slot plays the day that has closed,
+or the weekday it begins on when it begins after that day's midnight (the
+day has moved on). (A peer started at 21:00 plays from 10:00; one started
+again at 21:20, or at 00:10, plays from 10:20, or from 13:10, of the same
+day; one started at 08:55 plays from 10:55 and one started again at 09:05
+from 11:05.) From 09:30 a new start takes the real session, the wall's; a
+peer started before goes on with its own. So a start shows what a peer
+started when its slot began shows, still running; once a slot is over, a
+peer that runs on shows its session closed, and a new start plays the next.
+With --date the wall's time is taken on that day, and a start before that
+day's open plays that day, its slots counted from its midnight.
 
 Standard library only.
 """
@@ -81,19 +88,29 @@ def last_close(at):
     return datetime.datetime.combine(day, CLOSE_TIME)
 
 
-def played_start(at):
-    """Where a session played from the wall time `at` (outside the hours)
-    stands: at 10:00 of the day it plays and as far on as `at` is into its
-    slot. Before the open of a weekday that day is played, its slots counted
-    from midnight (the day has moved on); otherwise the last trading day,
-    from its close."""
+REAL_FROM = datetime.time(9, 30)  # a new start takes the wall from here to the close
+
+
+def real_session(at):
+    """Whether a start at `at` takes the wall's session (09:30 to the close)."""
+    minute = at.hour * 60 + at.minute
+    return at.weekday() < 5 and REAL_FROM.hour * 60 + REAL_FROM.minute <= minute <= LAST_MINUTE
+
+
+def played_start(at, day_given=False):
+    """Where a session played from the wall time `at` (outside the real
+    session) stands: at 10:00 of the day its slot plays and as far on as `at`
+    is into the slot, the slots counted from the last trading day's close.
+    `day_given`: the date of `at` is --date's, the business day to show:
+    before its open that day is played, its slots counted from its
+    midnight."""
     origin = last_close(at)
-    midnight = datetime.datetime.combine(at.date(), datetime.time(0))
-    if at.weekday() < 5 and midnight > origin:
-        origin = midnight
+    if day_given and at.weekday() < 5 and at.date() > origin.date():
+        origin = datetime.datetime.combine(at.date(), datetime.time(0))
     slots = (at - origin) // PLAYED_SLOT
-    into = at - (origin + slots * PLAYED_SLOT)
-    return datetime.datetime.combine(origin.date(), PLAYED_START) + into
+    begun = origin + slots * PLAYED_SLOT
+    day = begun.date() if begun.date() != origin.date() and begun.weekday() < 5 else origin.date()
+    return datetime.datetime.combine(day, PLAYED_START) + (at - begun)
 
 
 class ScenarioWall:
@@ -127,10 +144,8 @@ class SessionClock:
         if date is not None:
             start = datetime.datetime.combine(datetime.date(int(date[:4]), int(date[4:6]), int(date[6:8])),
                                               start.time())
-        self.playing = after_hours == "session" and not trading(start)
-        if self.playing:
-            start = played_start(start)
-        self.start = start
+        self.playing = after_hours == "session" and not real_session(start)
+        self.start = played_start(start, date is not None) if self.playing else start
 
     def now(self):
         """The market's date and time in Seoul, without a zone."""

@@ -6,6 +6,7 @@ all tell the same time.
 
 Standard library only; run directly or through ctest."""
 
+import datetime
 import os
 import sys
 import unittest
@@ -17,18 +18,20 @@ from peer_test_support import Peer, Wall, decode  # noqa: E402
 
 
 class SessionClockTest(unittest.TestCase):
-    # 2024-01-05 is a Friday, 2024-01-06 a Saturday.
-    # (wall at start, after hours, clock at start, open; seconds later, clock then, open then)
+    # 2024-01-05 is a Friday, 2024-01-06 a Saturday, 2024-01-08 a Monday.
     # A played session stands where the wall is in its slot of 5.5 hours,
-    # counted from the last trading day's close, or before the open of a
-    # weekday from its midnight.
+    # counted from the last trading day's close up to 09:30 of the next,
+    # and plays the day its slot begins on when that is a new weekday.
     # (wall at start, after hours, clock at start, open; seconds later, clock
     # then, open then; the business day at start)
     CASES = [
-        ("20240105 085900", "session", "20240105 132900", True, 90, "20240105 133030", True, "20240105"),
+        ("20240105 075959", "session", "20240105 152959", True, 60, "20240105 153059", True, "20240105"),
+        ("20240105 080000", "session", "20240105 100000", True, 3600, "20240105 110000", True, "20240105"),
+        ("20240105 085900", "session", "20240105 105900", True, 90, "20240105 110030", True, "20240105"),
         ("20240105 085900", "closed", "20240105 085900", False, 60, "20240105 090000", True, "20240105"),
-        ("20240105 090000", "session", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 090000", "session", "20240105 110000", True, 60, "20240105 110100", True, "20240105"),
         ("20240105 090000", "closed", "20240105 090000", True, 60, "20240105 090100", True, "20240105"),
+        ("20240105 093000", "session", "20240105 093000", True, 60, "20240105 093100", True, "20240105"),
         ("20240105 153000", "session", "20240105 153000", True, 60, "20240105 153100", False, "20240105"),
         ("20240105 153000", "closed", "20240105 153000", True, 59, "20240105 153059", True, "20240105"),
         ("20240105 153100", "session", "20240105 100100", True, 60, "20240105 100200", True, "20240105"),
@@ -39,8 +42,9 @@ class SessionClockTest(unittest.TestCase):
         ("20240106 110000", "session", "20240105 130000", True, 60, "20240105 130100", True, "20240105"),
         ("20240106 110000", "closed", "20240106 110000", False, 3600, "20240106 120000", False, "20240105"),
         ("20240107 090000", "session", "20240105 130000", True, 1, "20240105 130001", True, "20240105"),
-        ("20240108 001000", "session", "20240108 101000", True, 60, "20240108 101100", True, "20240108"),
+        ("20240108 001000", "session", "20240105 114000", True, 60, "20240105 114100", True, "20240105"),
         ("20240108 001000", "closed", "20240108 001000", False, 60, "20240108 001100", False, "20240108"),
+        ("20240108 040000", "session", "20240108 100000", True, 60, "20240108 100100", True, "20240108"),
     ]
 
     def test_the_clock_starts_and_trades_by_the_hours(self):
@@ -60,17 +64,70 @@ class SessionClockTest(unittest.TestCase):
                 self.assertEqual(clock.market_state(), 21 if open_then else 41)
                 self.assertEqual(clock.start_date(), day)
 
-    def test_a_restarted_peer_goes_on_with_its_played_session(self):
-        # Started at 21:00, again at 21:20 and at 02:29: the same session,
-        # twenty minutes and five and a half hours on. From 02:30 on a
-        # start plays the day again. Past midnight into a weekday the day
-        # moves on: its own session, later than the evening's.
-        for wall_at, played in (("20240105 210000", "20240105100000"), ("20240105 212000", "20240105102000"),
-                                ("20240106 022900", "20240105152900"), ("20240106 023000", "20240105100000"),
-                                ("20240104 235900", "20240104125900"), ("20240105 000100", "20240105100100")):
+    def test_a_restarted_peer_goes_on_with_the_session_it_showed(self):
+        # (started, started again, the clock then): a peer started at the
+        # first moment and still running, and one started at the second,
+        # show the same, across the evening, the wall's midnight into a
+        # weekday and into a Monday, and the open. Once a slot is over a new
+        # start plays the next; from 09:30 it takes the real session.
+        for first, again, played in (("20240105 210000", "20240105 212000", "20240105102000"),
+                                     ("20240105 210000", "20240106 022900", "20240105152900"),
+                                     ("20240104 235000", "20240105 001000", "20240104131000"),
+                                     ("20240107 235000", "20240108 001000", "20240105114000"),
+                                     ("20240105 085500", "20240105 090500", "20240105110500")):
+            with self.subTest(first=first, again=again):
+                wall = Wall(first)
+                running = session_clock.SessionClock(wall, None, "session")
+                wall.advance(Wall(again)() - Wall(first)())
+                restarted = session_clock.SessionClock(Wall(again), None, "session")
+                self.assertEqual(restarted.stamp(), played)
+                for clock in (running, restarted):
+                    self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()),
+                                     (played, played[:8], True))
+        for wall_at, played in (("20240106 023000", "20240105100000"), ("20240105 093000", "20240105093000")):
+            self.assertEqual(session_clock.SessionClock(Wall(wall_at), None, "session").stamp(), played)
+
+    def test_a_start_at_any_moment_shows_what_a_running_peer_shows(self):
+        # Every seven minutes of a week, Thursday noon to Tuesday noon: a
+        # peer started twenty minutes earlier and still running shows what a
+        # new start shows, unless its session has reached its close (a slot
+        # or the real session over: the new start plays the next) or the new
+        # start takes the real session from 09:30.
+        step, gap = 7 * 60, 20 * 60
+        start = Wall("20240104 120000")()
+        checked = set()
+        t = start
+        while t < start + 5 * 24 * 3600:
+            wall = Wall("20240104 120000")
+            wall.t = t - gap
+            running = session_clock.SessionClock(wall, None, "session")
+            wall.advance(gap)
+            again = Wall("20240104 120000")
+            again.t = t
+            restarted = session_clock.SessionClock(again, None, "session")
+            at = session_clock.seoul(t)
+            joins_real = running.playing and not restarted.playing
+            if running.now().time() < session_clock.CLOSE_TIME and not joins_real:
+                with self.subTest(at=at):
+                    self.assertEqual((restarted.stamp(), restarted.business_day(), restarted.is_open()),
+                                     (running.stamp(), running.business_day(), running.is_open()))
+                if at.time() < datetime.time(0, 20):
+                    checked.add("midnight %s" % at.strftime("%a"))
+                if datetime.time(9, 0) <= at.time() < datetime.time(9, 20) and at.weekday() < 5:
+                    checked.add("open %s" % at.strftime("%a"))
+            t += step
+        # The crossings were among the moments checked.
+        self.assertTrue({"midnight Fri", "midnight Mon", "open Fri", "open Mon", "open Tue"} <= checked, checked)
+
+    def test_a_given_date_is_the_business_day_at_any_start(self):
+        # With --date the wall's time is taken on that day: started before
+        # its open it plays that day, across the open too.
+        for wall_at, played in (("20240105 001000", "20240105101000"), ("20240105 085500", "20240105132500"),
+                                ("20240105 090500", "20240105133500"), ("20240105 093040", "20240105093040"),
+                                ("20240105 210030", "20240105100030")):
             with self.subTest(wall=wall_at):
-                clock = session_clock.SessionClock(Wall(wall_at), None, "session")
-                self.assertEqual(clock.stamp(), played)
+                clock = session_clock.SessionClock(Wall(wall_at), "20240105", "session")
+                self.assertEqual((clock.stamp(), clock.business_day(), clock.is_open()), (played, "20240105", True))
 
     def test_at_midnight_the_day_moves_on(self):
         # A real session started on Thursday at 15:00 and still running.

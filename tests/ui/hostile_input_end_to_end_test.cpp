@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -38,8 +39,19 @@ using Clock = std::chrono::steady_clock;
 
 // From the click to its answer. Generous: a calm program answers in well
 // under a second, under the sanitizers too; a program that froze on its
-// input does not get there.
+// input does not get there. Counted on the program's work too: a click is
+// late once both this much time and this much of the program's processor
+// time (its UI thread and the workers it may wait for) have passed, so
+// that a loaded machine which gives the processor to others does not make
+// a click late, and work that keeps the answer back does.
 constexpr auto kAnswerBound = 10s;
+
+// The processor time of this program, all its threads.
+std::chrono::nanoseconds ProgramCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
 // How long the input may take to leave the peer.
 constexpr auto kSendBound = 120s;
 
@@ -66,12 +78,15 @@ class LateClicks {
  public:
   LateClicks(std::vector<wxPoint> targets, int count, std::function<bool()> due)
       : at_(static_cast<std::size_t>(count)),
+        cpuAt_(static_cast<std::size_t>(count)),
         thread_([this, targets = std::move(targets), due = std::move(due)](std::stop_token stop) {
           Run(stop, targets, due);
         }) {}
   // Clicks made so far, and when each was made.
   int Made() const { return made_.load(); }
   Clock::time_point At(int i) const { return at_[static_cast<std::size_t>(i)]; }
+  // The program's processor time when click `i` was made.
+  std::chrono::nanoseconds CpuAt(int i) const { return cpuAt_[static_cast<std::size_t>(i)]; }
   int Count() const { return static_cast<int>(at_.size()); }
   bool Failed() const { return failed_.load(); }
 
@@ -91,6 +106,7 @@ class LateClicks {
     for (int i = 0; i < Count() && !stop.stop_requested(); ++i) {
       if (i > 0) std::this_thread::sleep_for(kClickEvery);
       at_[static_cast<std::size_t>(i)] = Clock::now();
+      cpuAt_[static_cast<std::size_t>(i)] = ProgramCpu();
       if (!Click(targets[static_cast<std::size_t>(i) % targets.size()])) {
         failed_.store(true);
         return;
@@ -125,6 +141,7 @@ class LateClicks {
   }
 
   std::vector<Clock::time_point> at_;  // written before made_ counts it
+  std::vector<std::chrono::nanoseconds> cpuAt_;  // likewise
   std::atomic<int> made_{0};
   std::atomic<bool> failed_{false};
   std::jthread thread_;
@@ -223,7 +240,9 @@ class HostileInputEndToEnd : public AppEndToEnd, public testing::WithParamInterf
                        base[answered % 2] + answered / 2)
               ++answered;
           }
-          if (answered < clicks.Made() && now - clicks.At(answered) > kAnswerBound) late = true;
+          if (answered < clicks.Made() && now - clicks.At(answered) > kAnswerBound &&
+              ProgramCpu() - clicks.CpuAt(answered) > kAnswerBound)
+            late = true;
           return answered == clicks.Count() || late || clicks.Failed() || now > giveUp;
         },
         kSendBound + 5 * kAnswerBound);

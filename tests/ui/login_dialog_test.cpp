@@ -251,21 +251,40 @@ TEST_F(LoginDialogTest, LostPasswordWithoutABrowserShowsNoBox) {
   wxSetEnv("PATH", empty.path().string());
   wxUnsetEnv("BROWSER");
   CLoginDlg dialog(nullptr, Context());
+  // Set once the dialog has handled the button (what it queued meanwhile
+  // comes first).
+  bool handled = false;
+  dialog.LostPasswordButton().Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+    e.Skip();
+    dialog.CallAfter([&] { handled = true; });
+  });
   std::vector<std::string> boxes;
+  const auto look = [&] {
+    for (const std::string& box : test::MessageBoxes::Open()) boxes.push_back(box);
+    while (test::MessageBoxes::PressOk()) {
+    }
+  };
   test::UiScript script;
   script.Then("dialog on screen", [&] { return Shown(dialog); })
       .Do("click lost password", [&] {
         sim.MouseMove(CentreOf(dialog.LostPasswordButton()));
         sim.MouseClick();
       })
-      .Pause(1500)
-      .Do("look", [&] {
-        boxes = test::MessageBoxes::Open();
-        while (test::MessageBoxes::PressOk()) {
-        }
-      })
+      .Then("the click handled", [&] { return handled; })
+      .Pause(1500)  // time for a box to come up
+      .Do("look", look)
       .Do("Escape", [&] { sim.Char(WXK_ESCAPE); })
-      .Then("the dialog ends", [&] { return !dialog.IsModal(); });
+      // An Escape that a starved X server or window manager delivered
+      // before the dialog had the focus back is lost: it is pressed again
+      // every two seconds, each time after a look for a box that came late.
+      .Then("the dialog ends", [&, tries = 0]() mutable {
+        if (!dialog.IsModal()) return true;
+        if (++tries % 100 == 0) {
+          look();
+          sim.Char(WXK_ESCAPE);
+        }
+        return false;
+      });
   RunModal(dialog, script);
   wxSetEnv("PATH", path);
   if (hadBrowser) wxSetEnv("BROWSER", browser);

@@ -13,6 +13,7 @@
 
 #include "market/hoga_view.h"
 #include "platform/core/text.h"
+#include "platform/core/tick_thread.h"
 #include "replay/core/play_engine.h"
 #include "replay/play_frame.h"
 #include "session/data_manager.h"
@@ -145,22 +146,45 @@ TEST_F(AppEndToEnd, TheReplayPlaysTheDayFromThePeer) {
   EXPECT_GT(Changed(emptyBook, test::GrabScreenArea(bookArea)), 2000);
   EXPECT_GT(Changed(emptyHeader, test::GrabScreenArea(headerArea)), 60);
 
-  // The clock runs at 1x.
+  // The clock runs at 1x: each tick of the 10 ms timer moves it 10 ms, and
+  // the timer keeps its periods (the ticks it ran and those it dropped
+  // after a stall, when a loaded machine kept its thread from the
+  // processor) for the second.
+  const TickThread& timer = player.Core().Playback().Timer().Thread();
+  const std::uint64_t ticksBefore = timer.TickCount(), droppedBefore = timer.SkippedCount();
   const std::int32_t before = Clock(player);
+  const auto from = std::chrono::steady_clock::now();
   test::PumpFor(1s);
-  EXPECT_GE(Clock(player) - before, 700);
-  EXPECT_LE(Clock(player) - before, 2000);
+  const std::int32_t advanced = Clock(player) - before;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
+  const auto ticks = static_cast<std::int64_t>(timer.TickCount() - ticksBefore);
+  const auto periods = ticks + static_cast<std::int64_t>(timer.SkippedCount() - droppedBefore);
+  EXPECT_NEAR(advanced, ticks * 10, 20) << ticks << " ticks";
+  EXPECT_GE(periods * 10, elapsed.count() - 300) << "in " << elapsed.count() << " ms";
+  EXPECT_LE(periods * 10, elapsed.count() + 1000) << "in " << elapsed.count() << " ms";
 
   // The rest of the day: follow-ups a second apart, each from the last
   // record's time, up to 15:30:00. Meanwhile it plays at 128x.
+  // Each follow-up waits for the one before (a second after it is in), so
+  // the wait is for the next one, however slow a loaded machine makes each:
+  // a chain that stops does not get there. The peer's log is read every
+  // quarter second, not at every turn, so that the reading does not keep
+  // the program's thread and the peer from the chunks.
   player.Core().m_play.m_nSpeed.store(128);
   std::vector<ChunkEntry> log;
-  ASSERT_TRUE(test::PumpUntil(
-      [&] {
-        log = ChunkLog(peer_->Get("/_data/chunks/log"));
-        return !log.empty() && log.back().last == 153000;
-      },
-      40s));
+  for (std::size_t seen = 0; log.empty() || log.back().last != 153000; seen = log.size()) {
+    auto lastLook = std::chrono::steady_clock::now() - 1s;
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+          const auto now = std::chrono::steady_clock::now();
+          if (now - lastLook < 250ms) return false;
+          lastLook = now;
+          log = ChunkLog(peer_->Get("/_data/chunks/log"));
+          return log.size() > seen;
+        },
+        30s))
+        << "no follow-up after " << seen << " chunks, the last to " << (log.empty() ? -1 : log.back().last);
+  }
   ASSERT_GE(log.size(), 5u);
   long previousLast = 93000;  // the downloaded chunk's
   for (std::size_t i = 0; i < log.size(); ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <wx/display.h>
 #include <wx/frame.h>
 
@@ -10,6 +12,10 @@
 
 namespace yul::test {
 namespace {
+
+// How long a starved X server and window manager may take to place, map or
+// resize a window: a frame they never get to does not get there.
+constexpr std::chrono::milliseconds kWindowManagerBound{20000};
 
 // A borderless frame with the caption bar across its top and a body below
 // it inside the rim, as the main frame has (a frame with one child would
@@ -79,15 +85,21 @@ TEST_F(CaptionTest, ButtonsSitAtTheRightEdgeAndFollowTheWidth) {
 // places it over the display's work area and back.
 TEST_F(CaptionTest, MaximiseTwiceMaximisesThenRestores) {
   CBitButton& max = bar->MaximiseButton();
+  ASSERT_TRUE(WaitUntilPlaced(*frame, kWindowManagerBound)) << "the frame does not keep its place";
   const wxRect normal = frame->GetRect();
   user.Click(max, wxPoint(8, 8));
-  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == wxDisplay(0u).GetClientArea(); }));
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == wxDisplay(0u).GetClientArea(); }, kWindowManagerBound));
   EXPECT_TRUE(bar->IsOwnerMaximised());
   EXPECT_EQ(max.GetCurrentBitmapId(), res::IDB_CAPTION_RESTORE);
-  PumpFor(std::chrono::milliseconds(100));
-  EXPECT_EQ(max.GetPosition().x, frame->GetClientSize().x - 40);  // laid out for the new width
+  // Laid out for the new width, once the size event has come.
+  PumpUntil([&] { return max.GetPosition().x == frame->GetClientSize().x - 40; });
+  EXPECT_EQ(max.GetPosition().x, frame->GetClientSize().x - 40);
+  ASSERT_TRUE(WaitUntilPlaced(*frame, kWindowManagerBound)) << "the maximised frame does not keep its place";
   user.Click(max, wxPoint(8, 8));
-  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == normal; }));
+  ASSERT_TRUE(PumpUntil([&] { return frame->GetRect() == normal; }, kWindowManagerBound))
+      << "at " << frame->GetRect().x << "," << frame->GetRect().y << " " << frame->GetRect().width << "x"
+      << frame->GetRect().height << ", not " << normal.x << "," << normal.y << "; maximised "
+      << bar->IsOwnerMaximised();
   EXPECT_FALSE(bar->IsOwnerMaximised());
   EXPECT_EQ(max.GetCurrentBitmapId(), res::IDB_CAPTION_MAXIMISE);
 }

@@ -87,6 +87,10 @@ class FakePlayFactory final : public IReplayFrameFactory {
 class HogaViewFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The pointer away from where the frame comes: a test before on this
+    // display may have left it over an order book, whose price tooltip
+    // would then come up over the view.
+    wxUIActionSimulator().MouseMove(wxPoint(1590, 990));
     dm = std::make_unique<CDataManager>(dir.path());
     dm->SetBusinessDate(20240105);
     loop = std::make_unique<WxEventLoop>();
@@ -136,6 +140,16 @@ class HogaViewFixture : public ::testing::Test {
     if (!PumpUntil([&] { return view->Worker()->Processed() >= until; }, std::chrono::seconds(10))) return false;
     PumpFor(std::chrono::milliseconds(80));
     return true;
+  }
+
+  // DifferingPixels once the screen shows the model: the toolkit paints when
+  // it gets to it, which a loaded machine delays, so the screen is looked at
+  // until nothing differs or `timeout` has passed (then what differs last).
+  int SettledDifferingPixels(std::string* first = nullptr,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    int differing = -1;
+    PumpUntil([&] { return (differing = DifferingPixels(first)) == 0; }, timeout);
+    return differing;
   }
 
   // Pixels of the view on screen that differ from a paint of its model into

@@ -51,9 +51,11 @@ TEST_F(HogaViewTest, ThePaintedBookIsThePaintOfTheModel) {
     if (i % 5 == 0) packets.push_back(PricePush(u"000100", QuoteLine(u"000100", 9900 + 50 * i), Num(1000 + i), Num(2000 + i)));
   }
   ASSERT_TRUE(Feed(packets));
-  PumpFor(200ms);
+  // The worker asks for its repaints and the toolkit paints when it gets to
+  // it: a repaint that never comes or a picture that is not the model's
+  // does not get there.
   std::string first;
-  EXPECT_EQ(DifferingPixels(&first), 0) << first;
+  EXPECT_EQ(SettledDifferingPixels(&first), 0) << first;
   EXPECT_GT(view->PaintCount(), 0);
 }
 
@@ -67,12 +69,12 @@ TEST_F(HogaViewTest, AShortViewScalesItsPictureAndItsChildrenVertically) {
   EXPECT_EQ(view->Ticks().GetRect(), wxRect(want.ticks.left, want.ticks.top, want.ticks.Width(), want.ticks.Height()));
   EXPECT_EQ(view->Tile().GetRect(), wxRect(want.tile.left, want.tile.top, want.tile.Width(), want.tile.Height()));
   EXPECT_DOUBLE_EQ(view->Scale(), 0.5);
+  std::string first;
+  EXPECT_EQ(SettledDifferingPixels(&first), 0) << first;  // painted at the new size
   const wxImage screen = GrabScreen();
   const HogaMapping m = view->Mapping();
   // The grey line between the tenth and eleventh bid, at half its height.
   EXPECT_EQ(Describe(WindowPixel(screen, *view, {300, m.ToDeviceY(542)})), Describe(wxColour(127, 127, 127)));
-  std::string first;
-  EXPECT_EQ(DifferingPixels(&first), 0) << first;
   // Shorter and shorter, down to nothing: no child is inverted, and none is
   // laid out smaller than GTK can draw it.
   GtkLogCounter gtkLog;

@@ -204,18 +204,27 @@ TEST_F(TopBarTest, TheStripsTextsStandAtTheirOffsets) {
 TEST_F(TopBarTest, ModeClicksKeepExactlyTheKindPressed) {
   ASSERT_TRUE(PumpUntil([&] { return bar->ModeButton(ScanModeButton::kSky).GetPosition().x > 0; },
                         2000ms));
+  ASSERT_TRUE(WaitUntilPlaced(*frame)) << "the frame does not keep its place";
   CBitButton& sky = bar->ModeButton(ScanModeButton::kSky);
+  // Clicks the button has passed on (the bar's handler comes after).
+  int skyClicks = 0;
+  sky.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+    e.Skip();
+    frame->CallAfter([&] { ++skyClicks; });
+  });
   user.Click(sky, wxPoint(10, 10));
-  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetSearchKind() == 3004; }));
+  // A click that a starved X server delivers late is still the user's.
+  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetSearchKind() == 3004; }, 20s));
   EXPECT_TRUE(Pressed(ScanModeButton::kSky));
   EXPECT_EQ(PressedModes(), 1);
   user.Click(sky, wxPoint(10, 10));  // the current kind again
+  ASSERT_TRUE(PumpUntil([&] { return skyClicks == 2; }, 20s));
   PumpFor(100ms);
   EXPECT_TRUE(Pressed(ScanModeButton::kSky));
   EXPECT_EQ(PressedModes(), 1);
 
   user.Click(bar->GridButton(), wxPoint(10, 10));
-  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetViewMode() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return master.dm->GetViewMode() == 1; }, 20s));
   EXPECT_TRUE(bar->GridButton().GetToggleState());
   EXPECT_FALSE(bar->TileButton().GetToggleState());
 

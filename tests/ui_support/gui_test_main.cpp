@@ -2,7 +2,8 @@
 // (wxEntryStart; wxInitialize would start a console one and GTK would never
 // connect), the program's font rules are loaded first, then the tests run on
 // the UI thread. Listing the tests needs no display; under ctest the display
-// is the one ctest gave the test (ctest_display.h).
+// is the one ctest gave the test (ctest_display.h), and a program given none
+// waits until no other window test uses its display (display_lock.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "platform/ui/toolkit_setup.h"
 #include "ui_support/ctest_display.h"
+#include "ui_support/display_lock.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   if (listing) return RUN_ALL_TESTS();
 
   yul::test::UseDisplayGivenByCtest();
+  yul::test::LockDisplayUnlessGiven();
   yul::PrepareToolkit();
   wxApp::SetInstance(new GuiTestApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {

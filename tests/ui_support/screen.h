@@ -61,6 +61,24 @@ inline std::string SaveScreenshot(const wxWindow& window, const std::string& nam
   return path;
 }
 
+// Waits until `window` keeps its place on the screen (the same rectangle on
+// two readings some hundreds of milliseconds apart): a starved window
+// manager may move a new frame a while after it shows, and a click aimed
+// before that lands beside its target. False when it does not within
+// `timeout`.
+inline bool WaitUntilPlaced(const wxWindow& window,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  wxRect last = window.GetScreenRect();
+  while (std::chrono::steady_clock::now() < deadline) {
+    PumpFor(std::chrono::milliseconds(300));
+    const wxRect now = window.GetScreenRect();
+    if (now == last && window.IsShownOnScreen()) return true;
+    last = now;
+  }
+  return false;
+}
+
 // Mouse and keys, each followed by handling the events they cause.
 class User {
  public:

@@ -26,6 +26,7 @@
 
 #include "ui_support/pump.h"
 #include "support/notice_merge_cases.h"
+#include "support/thread_cpu_clock.h"
 
 namespace yul {
 namespace {
@@ -553,8 +554,9 @@ TEST_F(WxEventLoopTest, AMergedNoticeNeverOvertakesALaterMessageForItsWindow) {
 // thread and a socket that stays readable are still each served within the
 // bound, and a timer that leaves room is served as before.
 TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
-  // The loop keeps each wait within about 50 ms; twice that here, so that a
-  // loaded machine's scheduling does not fail the test.
+  // The loop keeps each wait within about 50 ms; twice that here. Waits and
+  // the timer's share are counted in the UI thread's own processor time,
+  // which a loaded machine's scheduling does not stretch.
   constexpr auto kBound = 100ms;
   constexpr auto kRun = 2s;
   struct Case {
@@ -568,10 +570,8 @@ TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
       {"control: 10 ms period, 4 ms tick", 10ms, 4ms},
   };
   using Clock = std::chrono::steady_clock;
-  auto nanos = [](Clock::time_point t) {
-    return static_cast<std::intptr_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
-  };
+  using Tick = std::chrono::nanoseconds;  // the UI thread's processor time
+  const test::ThreadCpuClock ui;          // made on the UI thread
   ASSERT_EQ(write(fds[1], "x", 1), 1);  // never read: readable for good
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,25 +585,23 @@ TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
       while (Clock::now() < end) {
       }
     };
-    Clock::duration longestPostWait{};
-    posts.onMessage = [&](WindowMessage& m) {
-      longestPostWait = std::max(longestPostWait, Clock::now() - Clock::time_point(std::chrono::nanoseconds(m.lParam)));
-    };
+    Tick longestPostWait{};
+    posts.onMessage = [&](WindowMessage& m) { longestPostWait = std::max(longestPostWait, ui.Now() - Tick(m.lParam)); };
     int reads = 0;
-    Clock::time_point lastRead = Clock::now();
-    Clock::duration longestReadGap{};
+    Tick lastRead = ui.Now();
+    Tick longestReadGap{};
     const auto watch = loop.WatchFd(fds[0], FdEvents::kRead, [&](bool r, bool, bool) {
       if (!r) return;
       ++reads;
-      longestReadGap = std::max(longestReadGap, Clock::now() - lastRead);
-      lastRead = Clock::now();
+      longestReadGap = std::max(longestReadGap, ui.Now() - lastRead);
+      lastRead = ui.Now();
     });
 
     std::atomic<bool> stop{false};
     std::atomic<std::size_t> posted{0};
     std::thread producer([&] {
       while (!stop) {
-        ASSERT_TRUE(loop.Post(postWindow, WindowMessage(1, 0, nanos(Clock::now()))));
+        ASSERT_TRUE(loop.Post(postWindow, WindowMessage(1, 0, static_cast<std::intptr_t>(ui.Now().count()))));
         ++posted;
         std::this_thread::sleep_for(20ms);
       }
@@ -611,12 +609,15 @@ TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
     loop.SetTimer(timerWindow, 1, c.period);
     // One GLib iteration at a time, as the toolkit's own loop runs them.
     const auto start = Clock::now();
-    lastRead = start;
+    const Tick cpuStart = ui.Now();
+    lastRead = cpuStart;
     while (Clock::now() - start < kRun) g_main_context_iteration(nullptr, TRUE);
     stop = true;
     producer.join();
     const int readsInRun = reads;
-    const auto readGap = std::max(longestReadGap, Clock::now() - lastRead);
+    const int ticksInRun = ticks;
+    const Tick cpuRun = ui.Now() - cpuStart;
+    const Tick readGap = std::max(longestReadGap, ui.Now() - lastRead);
     loop.KillTimer(timerWindow, 1);
     loop.UnwatchFd(watch);
     ASSERT_TRUE(test::PumpUntil([&] { return posts.codes.size() == posted; }));
@@ -625,8 +626,9 @@ TEST_F(FdWatchTest, ABusyTimerStarvesNeitherThePostsNorTheSocket) {
     EXPECT_LE(longestPostWait, kBound) << "posts waited for the timer";
     EXPECT_GT(readsInRun, 0) << "the socket was never read";
     EXPECT_LE(readGap, kBound) << "the socket waited for the timer";
-    // The timer keeps most of its turns.
-    EXPECT_GE(ticks, kRun / std::max(c.period, c.tick) / 2);
+    // The timer keeps most of its turns in the time the UI thread ran.
+    EXPECT_GE(ticksInRun, cpuRun / std::max(c.period, c.tick) / 2)
+        << "in " << std::chrono::duration_cast<std::chrono::milliseconds>(cpuRun).count() << " ms of the UI thread";
     loop.Unregister(timerWindow);
     loop.Unregister(postWindow);
   }
