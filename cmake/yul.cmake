@@ -74,10 +74,10 @@ endfunction()
 # them, the later ones reuse the result (their flags are the same; the
 # compiler warns where they are not).
 #
-# Not for the test programs of an optimised GCC build: with the headers
-# precompiled, GCC 12 reports false out-of-bounds copies inside libstdc++'s
-# std::string code inlined into the tests (array-bounds, stringop-overflow),
-# which it keeps quiet without, and they stopped the build.
+# Not for the test and benchmark programs of an optimised GCC build: with the
+# headers precompiled, GCC 12 reports false out-of-bounds copies inside
+# libstdc++'s std::string code inlined into the tests (array-bounds,
+# stringop-overflow), which it keeps quiet without, and they stopped the build.
 function(_yul_precompile_all)
   get_property(_targets GLOBAL PROPERTY YUL_PCH_TARGETS)
   set(_plain_tests OFF)
@@ -87,8 +87,19 @@ function(_yul_precompile_all)
   foreach(_t IN LISTS _targets)
     _yul_uses_wx(_wx ${_t})
     get_target_property(_type ${_t} TYPE)
+    get_target_property(_bench ${_t} YUL_IS_BENCH)
     if(_type STREQUAL "EXECUTABLE" AND _plain_tests)
       continue()
+    elseif(_bench)
+      # A benchmark's flags are those of the others of its kind but for
+      # its definitions: the benchmarks with the same share one header set.
+      get_target_property(_defs ${_t} COMPILE_DEFINITIONS)
+      string(MD5 _defs "${_defs}")
+      set(_kind bench_${_wx}_${_defs})
+      set(_headers ${YUL_PCH_STD} <benchmark/benchmark.h>)
+      if(_wx)
+        list(APPEND _headers ${YUL_PCH_WX})
+      endif()
     elseif(_type STREQUAL "EXECUTABLE")
       if(_wx)
         set(_kind window_test)
