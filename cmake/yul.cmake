@@ -19,6 +19,14 @@ elseif(YUL_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The sanitizer trees carry line tables only: their reports name each
+# frame's function, file and line all the same, and the full debug
+# information (every local and type) took a fifth of the build's time.
+# YUL_FULL_DEBUG_INFO=ON keeps it for a debugger.
+option(YUL_FULL_DEBUG_INFO "Full debug information in the sanitizer builds" OFF)
+if(NOT YUL_SANITIZE STREQUAL "none" AND NOT YUL_FULL_DEBUG_INFO)
+  add_compile_options(-g1)
+endif()
 
 # Precompiled headers: the toolkit's headers cost seconds in every window
 # source and GoogleTest's in every test source. One header set is compiled
