@@ -19,6 +19,18 @@ elseif(YUL_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# mold links the same programs several times faster than the default
+# linker; the sanitizer trees link dozens of large ones. Used when installed
+# (scripts/install-deps installs it).
+option(YUL_MOLD "Link with mold when it is installed" ON)
+if(YUL_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" YUL_HAVE_MOLD)
+  if(YUL_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
 # The sanitizer trees carry line tables only: their reports name each
 # frame's function, file and line all the same, and the full debug
 # information (every local and type) took a fifth of the build's time.
