@@ -185,6 +185,8 @@ set(YUL_UNITY_ALONE
   tests/ui_market/grid_ui_test.cpp
   tests/ui_market/top_bar_ui_test.cpp
   tests/ui_chart/chart_window_ui_test.cpp
+  tests/platform/ui/wx_event_loop_rules_test.cpp
+  tests/ui/grid_scroll_bar_end_to_end_test.cpp
 )
 
 function(_yul_unity target sources)
