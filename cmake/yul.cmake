@@ -19,6 +19,26 @@ elseif(YUL_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# mold links the same programs several times faster than the default
+# linker; the sanitizer trees link dozens of large ones. Used when installed
+# (scripts/install-deps installs it).
+option(YUL_MOLD "Link with mold when it is installed" ON)
+if(YUL_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" YUL_HAVE_MOLD)
+  if(YUL_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
+# The sanitizer trees carry line tables only: their reports name each
+# frame's function, file and line all the same, and the full debug
+# information (every local and type) took a fifth of the build's time.
+# YUL_FULL_DEBUG_INFO=ON keeps it for a debugger.
+option(YUL_FULL_DEBUG_INFO "Full debug information in the sanitizer builds" OFF)
+if(NOT YUL_SANITIZE STREQUAL "none" AND NOT YUL_FULL_DEBUG_INFO)
+  add_compile_options(-g1)
+endif()
 
 # Precompiled headers: the toolkit's headers cost seconds in every window
 # source and GoogleTest's in every test source. One header set is compiled
@@ -74,10 +94,10 @@ endfunction()
 # them, the later ones reuse the result (their flags are the same; the
 # compiler warns where they are not).
 #
-# Not for the test programs of an optimised GCC build: with the headers
-# precompiled, GCC 12 reports false out-of-bounds copies inside libstdc++'s
-# std::string code inlined into the tests (array-bounds, stringop-overflow),
-# which it keeps quiet without, and they stopped the build.
+# Not for the test and benchmark programs of an optimised GCC build: with the
+# headers precompiled, GCC 12 reports false out-of-bounds copies inside
+# libstdc++'s std::string code inlined into the tests (array-bounds,
+# stringop-overflow), which it keeps quiet without, and they stopped the build.
 function(_yul_precompile_all)
   get_property(_targets GLOBAL PROPERTY YUL_PCH_TARGETS)
   set(_plain_tests OFF)
@@ -87,8 +107,19 @@ function(_yul_precompile_all)
   foreach(_t IN LISTS _targets)
     _yul_uses_wx(_wx ${_t})
     get_target_property(_type ${_t} TYPE)
+    get_target_property(_bench ${_t} YUL_IS_BENCH)
     if(_type STREQUAL "EXECUTABLE" AND _plain_tests)
       continue()
+    elseif(_bench)
+      # A benchmark's flags are those of the others of its kind but for
+      # its definitions: the benchmarks with the same share one header set.
+      get_target_property(_defs ${_t} COMPILE_DEFINITIONS)
+      string(MD5 _defs "${_defs}")
+      set(_kind bench_${_wx}_${_defs})
+      set(_headers ${YUL_PCH_STD} <benchmark/benchmark.h>)
+      if(_wx)
+        list(APPEND _headers ${YUL_PCH_WX})
+      endif()
     elseif(_type STREQUAL "EXECUTABLE")
       if(_wx)
         set(_kind window_test)
@@ -115,6 +146,61 @@ if(YUL_PCH)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _yul_precompile_all)
 endif()
 
+# Unity build: each library and test program compiles its sources in
+# batches, one compiler run a batch, so the headers and the inline code they
+# share are compiled once a batch instead of once a file. New sources join
+# the batches by themselves; one that cannot share a unit is listed below.
+option(YUL_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(YUL_UNITY_BATCH 8 CACHE STRING "Sources in one unity batch")
+
+# Sources that cannot share a unit, from the project's root: names of their
+# own (an unnamed namespace's constants and helpers) clash with another
+# source's, or the compiler reads a type of theirs as a header's.
+set(YUL_UNITY_ALONE
+  platform/core/headless_loop.cpp
+  platform/ui/wx_event_loop.cpp
+  session/kj_data.cpp
+  session/settings_files.cpp
+  market/model/quote_strip.cpp
+  market/stk_list_ctrl.cpp
+  market/hoga_painter.cpp
+  market/hoga_view.cpp
+  market/stk_item.cpp
+  market/yul_view.cpp
+  replay/play_ctrl.cpp
+  replay/play_load_wnd.cpp
+  replay/player_wnd.cpp
+  session/packet.cpp
+  tests/chart_model/chart_window_model_test.cpp
+  tests/replay_core/replay_download_test.cpp
+  tests/session/kj_data_test.cpp
+  tests/session/kj_data_threads_test.cpp
+  tests/updater/update_run_test.cpp
+  tests/updater/zip_reader_test.cpp
+  tests/ui/app_end_to_end_test.cpp
+  tests/ui/replay_play_end_to_end_test.cpp
+  tests/ui/top_bar_end_to_end_test.cpp
+  tests/ui/scan_view_end_to_end_test.cpp
+  tests/ui/hostile_input_end_to_end_test.cpp
+  tests/ui_market/grid_ui_test.cpp
+  tests/ui_market/top_bar_ui_test.cpp
+  tests/ui_chart/chart_window_ui_test.cpp
+  tests/platform/ui/wx_event_loop_rules_test.cpp
+  tests/ui/grid_scroll_bar_end_to_end_test.cpp
+)
+
+function(_yul_unity target sources)
+  if(YUL_UNITY)
+    foreach(_s IN LISTS sources)
+      file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_s})
+      if(_rel IN_LIST YUL_UNITY_ALONE)
+        set_source_files_properties(${_s} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YUL_UNITY_BATCH})
+  endif()
+endfunction()
+
 # yul_library(<target> DEPS <targets...>): a static library made of every
 # .cpp in the calling folder (new files need no CMake edit).
 function(yul_library target)
@@ -131,6 +217,7 @@ function(yul_library target)
   add_library(${target} STATIC ${_sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE yul_warnings)
+  _yul_unity(${target} "${_sources}")
   set_property(GLOBAL APPEND PROPERTY YUL_PCH_TARGETS ${target})
 endfunction()
 
@@ -155,6 +242,7 @@ function(yul_test target)
   endif()
   target_compile_definitions(${target} PRIVATE
     YUL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" YUL_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  _yul_unity(${target} "${_sources}")
   set_property(GLOBAL APPEND PROPERTY YUL_PCH_TARGETS ${target})
   # Listing a sanitized program's tests on a loaded two-core machine has
   # taken 24 s; past the timeout ctest reports the program as an error

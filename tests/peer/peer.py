@@ -180,7 +180,9 @@ def main(argv=None):
             scenario = json.load(f)
     register_modules(site, data.port, scenario, args.login_host)
     web = serve(site, args.http_port, args.verbose)
-    threading.Thread(target=web.serve_forever, daemon=True).start()
+    # shutdown() waits for the loop to look: each test's end waited up to the
+    # default half second for it.
+    threading.Thread(target=web.serve_forever, kwargs={"poll_interval": 0.02}, daemon=True).start()
 
     print(json.dumps({"data_port": data.port, "http_port": web.server_address[1]}), flush=True)
 
@@ -191,8 +193,7 @@ def main(argv=None):
             stop.set()
         threading.Thread(target=watch, daemon=True).start()
     try:
-        while not stop.wait(0.1):
-            pass
+        stop.wait()
     except KeyboardInterrupt:
         pass
     web.shutdown()

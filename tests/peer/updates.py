@@ -422,7 +422,9 @@ def main(argv=None):
             server.shutdown()
         threading.Thread(target=watch, daemon=True).start()
     try:
-        server.serve_forever()
+        # shutdown() waits for the loop to look: each test's end waited up to
+        # the default half second for it.
+        server.serve_forever(poll_interval=0.02)
     except KeyboardInterrupt:
         pass
     server.server_close()
