@@ -7,6 +7,7 @@
 
 #include "controls/borderless_frame.h"
 #include "controls/my_title_bar.h"
+#include "ui_controls/caption_frame.h"
 #include "resources/resource_ids.h"
 #include "ui_support/screen.h"
 
@@ -16,23 +17,6 @@ namespace {
 // How long a starved X server and window manager may take to place, map or
 // resize a window: a frame they never get to does not get there.
 constexpr std::chrono::milliseconds kWindowManagerBound{20000};
-
-// A borderless frame with the caption bar across its top and a body below
-// it inside the rim, as the main frame has (a frame with one child would
-// stretch it over the rim).
-class CaptionFrame : public CBorderlessFrame {
- public:
-  CMyTitleBar* bar = nullptr;
-  wxWindow* body = nullptr;
-
- protected:
-  void LayoutContent(const wxRect& content) override {
-    if (bar != nullptr) bar->SetSize(0, 0, GetClientSize().x, CMyTitleBar::kDefaultHeight);
-    if (body != nullptr)
-      body->SetSize(content.x, CMyTitleBar::kDefaultHeight, content.width,
-                    std::max(0, content.GetBottom() + 1 - CMyTitleBar::kDefaultHeight));
-  }
-};
 
 class CaptionTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 
 #include "controls/borderless_frame.h"
 #include "controls/my_title_bar.h"
+#include "ui_controls/caption_frame.h"
 #include "resources/resource_ids.h"
 #include "ui_support/gtk_log_counter.h"
 #include "ui_support/screen.h"
@@ -23,26 +24,10 @@ using namespace std::chrono_literals;
 const wxColour kRimColour(58, 58, 58);
 const wxColour kBodyColour(20, 20, 20);
 
-// The caption bar across the top and a dark body inside the rim, as the
-// main frame has.
-class DesktopFrame : public CBorderlessFrame {
- public:
-  CMyTitleBar* bar = nullptr;
-  wxWindow* body = nullptr;
-
- protected:
-  void LayoutContent(const wxRect& content) override {
-    if (bar != nullptr) bar->SetSize(0, 0, GetClientSize().x, CMyTitleBar::kDefaultHeight);
-    if (body != nullptr)
-      body->SetSize(content.x, CMyTitleBar::kDefaultHeight, content.width,
-                    std::max(0, content.GetBottom() + 1 - CMyTitleBar::kDefaultHeight));
-  }
-};
-
 class FrameDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame = new DesktopFrame;
+    frame = new CaptionFrame;
     frame->Create(nullptr, "desktop", wxPoint(100, 100), wxSize(800, 300));
     bar = new CMyTitleBar;
     bar->Create(frame, 100);
@@ -74,7 +59,7 @@ class FrameDesktopTest : public ::testing::Test {
   }
 
   GtkLogCounter gtk;
-  DesktopFrame* frame = nullptr;
+  CaptionFrame* frame = nullptr;
   CMyTitleBar* bar = nullptr;
   User user;
   wxUIActionSimulator sim;
